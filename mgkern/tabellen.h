@@ -1,0 +1,63 @@
+// Kernel tables and shared kernel state, for the kernel's own sources, the front end and the tests.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "mgkern.h"
+
+namespace mgkern {
+
+struct Massenzeile {
+  std::string_view symbol;
+  double masse;  // g/mol
+};
+
+struct Restzeile {
+  const char *code;     // three-letter code, also a symbol of the mass tables
+  const char *formel;   // residue formula (amino acid minus one water)
+};
+
+struct Gruppenzeile {
+  std::string_view abkuerzung;
+  const char *formel;
+};
+
+inline constexpr std::size_t anzahl_massenzeilen = 135;
+inline constexpr std::size_t anzahl_elemente = 114;
+inline constexpr int zeile_actinium = 1;
+
+extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle;
+extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle_iso;
+extern const std::array<double, 26> einzelzeichen;
+extern const std::array<double, 26> einzelzeichen_iso;
+
+extern const std::array<Restzeile, 26> aminos;
+extern std::array<Restzeile, 26> aminos_mit_sg;  // option L rewrites row C
+extern const std::array<std::string_view, anzahl_elemente> elemente;
+extern const std::array<Gruppenzeile, 15> summenformeltabelle;
+
+// Number of errors since the last error_reset; the evaluator and the builder read it.
+extern int errorflag;
+
+// Puts row C of aminos_mit_sg back to its Trt formula (option L changes it for one run).
+void aminos_zuruecksetzen();
+
+// Deepest bracket or '*' nesting the recursive scans follow; deeper text is refused.
+inline constexpr int maximale_tiefe = 1000;
+
+inline bool ist_gross(int c) { return c >= 'A' && c <= 'Z'; }
+inline bool ist_klein(int c) { return c >= 'a' && c <= 'z'; }
+inline bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
+
+// Adds a digit to a count read from text; a count beyond the int range stays at INT_MAX.
+inline int ziffer_anhaengen(int wert, char ziffer) {
+  constexpr int grenze = 2147483647;
+  const int d = ziffer - '0';
+  if (wert > (grenze - d) / 10) return grenze;
+  return wert * 10 + d;
+}
+
+}  // namespace mgkern
