@@ -1,0 +1,181 @@
+// Molar mass of a formula text: one recursive left-to-right scan.
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "tabellen.h"
+
+using namespace mgkern;
+
+namespace {
+
+bool ist_trenner(char c) { return c == '-' || c == '=' || c == '_'; }
+
+void ueberspringe_trenner(const char *&p) {
+  while (ist_trenner(*p)) ++p;
+}
+
+// Decimal digits at p; none gives 0. A count beyond the int range stays at INT_MAX.
+int lies_zahl(const char *&p) {
+  int wert = 0;
+  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
+  return wert;
+}
+
+// A row of the mass table whose symbol begins the text at p (whose first character is already known to match).
+const Massenzeile *suche_zeile(const char *p, int modus, bool &actinium) {
+  const auto &tabelle = (modus & 1) ? mgtabelle_iso : mgtabelle;
+  for (std::size_t i = 0; i < tabelle.size(); ++i) {
+    const std::string_view symbol = tabelle[i].symbol;
+    if (symbol[0] != *p) continue;
+    std::size_t k = 1;
+    while (k < symbol.size() && p[k] == symbol[k]) ++k;  // stops at the text's end, which no symbol contains
+    if (k == symbol.size()) {
+      actinium = (i == zeile_actinium);
+      return &tabelle[i];
+    }
+  }
+  return nullptr;
+}
+
+// The mass of the symbol at p, 0 if no table knows it; p moves past a known symbol only.
+double symbolmasse(const char *&p, int modus) {
+  const char c = *p;
+  const char n = p[1];
+  if (ist_klein(n) || ((c == 'P' || c == 'M') && n == 'Z')) {
+    bool actinium = false;
+    const Massenzeile *zeile = suche_zeile(p, modus, actinium);
+    if (zeile == nullptr) return 0.0;
+    if (actinium) set_actinium_warnung();
+    p += zeile->symbol.size();
+    return zeile->masse;
+  }
+  const double masse = ((modus & 1) ? einzelzeichen_iso : einzelzeichen)[static_cast<std::size_t>(c - 'A')];
+  if (masse != 0.0) ++p;
+  return masse;
+}
+
+double wiege(const char *p, const char **ende, int modus, int tiefe);
+double isotop(const char *p, const char **ende, int modus);
+
+// A mass read from an isotope term's element: the symbol is evaluated on its own.
+double elementmasse(std::string_view symbol, int modus) {
+  std::array<char, 3> text{};
+  symbol.copy(text.data(), std::min<std::size_t>(symbol.size(), 2));
+  const char *ende = nullptr;
+  return wiege(text.data(), &ende, modus, 0);
+}
+
+double isotop(const char *p, const char **ende, int modus) {
+  if (*p != '^') fehler1("sterndach-Syntaxfehler");
+  if (*p != '\0') ++p;
+  double isotopenmasse = 0.0;
+  std::string_view element;
+  if (*p == 'D' || *p == 'T') {
+    isotopenmasse = elementmasse(std::string_view(p, 1), 0);
+    element = "H";
+    ++p;
+  } else {
+    double massenzahl = 0.0;
+    while (ist_ziffer(*p)) massenzahl = massenzahl * 10.0 + (*p++ - '0');
+    isotopenmasse = massenzahl;
+    if (massenzahl <= 1.0 || !ist_gross(*p)) fehler1("falsche Isotop-Syntax");
+    const char *anfang = p;
+    if (*p != '\0') {
+      ++p;
+      if (ist_klein(*p)) ++p;
+    }
+    element = std::string_view(anfang, static_cast<std::size_t>(p - anfang));
+  }
+  int anzahl = lies_zahl(p);
+  if (anzahl == 0) anzahl = 1;
+  ueberspringe_trenner(p);
+  *ende = p;
+  const double natuerlich = elementmasse(element, modus & 1);
+  if (natuerlich == 0.0 || std::fabs(natuerlich - isotopenmasse) > 5.0) fehler1("Falsches-Isotop");
+  if (modus & 2) return anzahl * isotopenmasse;
+  return anzahl * (isotopenmasse - natuerlich);
+}
+
+double wiege(const char *p, const char **ende, int modus, int tiefe) {
+  if (tiefe > maximale_tiefe) {
+    fehler1("Formel zu tief verschachtelt");
+    *ende = p;
+    return 0.0;
+  }
+  double ergebnis = 0.0;
+  for (;;) {
+    const char c = *p;
+    if (!isformelzeichen(static_cast<unsigned char>(c)) || c == ')' || c == ']') break;
+    double wert = 0.0;
+    if (c == '(' || c == '[') {
+      const char schliesser = (c == '(') ? ')' : ']';
+      const char *innen = nullptr;
+      wert = wiege(p + 1, &innen, modus, tiefe + 1);
+      p = (*innen != '\0') ? innen + 1 : innen;  // never past the text's end
+      if (*innen != schliesser && errorflag == 0) fehler1("fehlende Klammer");
+      if (errorflag != 0) break;
+    } else if (c == '^' && ist_ziffer(p[1])) {
+      wert = isotop(p, &p, modus | 2);
+    } else if (ist_gross(c)) {
+      wert = symbolmasse(p, modus);
+    } else {
+      fehler2("ungueltige Formel:", p);
+      break;
+    }
+    if (wert == 0.0) {
+      fehler2("Unbekannt:", p);  // the caller sees the rest of the text from the unknown item
+      if (*p != '\0') ++p;
+      break;
+    }
+    const int anzahl = ist_ziffer(*p) ? lies_zahl(p) : 1;
+    ergebnis += anzahl * wert;
+    ueberspringe_trenner(p);
+  }
+  if (*p == '*') {
+    ++p;
+    int faktor = 1;
+    if (ist_ziffer(*p)) {
+      faktor = lies_zahl(p);
+    } else if (*p == '^') {
+      ergebnis += isotop(p, &p, modus & ~2);
+    }
+    const char *innen = nullptr;
+    ergebnis += faktor * wiege(p, &innen, modus, tiefe + 1);
+    p = innen;
+  }
+  *ende = p;
+  return ergebnis;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ist_leer(int c) { return ist_trenner(static_cast<char>(c & 0xFF)); }
+
+int isfirstformelzeichen(int c) {
+  c &= 0xFF;
+  return ist_gross(c) || c == '(' || c == '[' || c == '^';
+}
+
+int isformelzeichen(int c) {
+  c &= 0xFF;
+  return isfirstformelzeichen(c) || ist_klein(c) || ist_leer(c) || c == ')' || c == ']';
+}
+
+double mol_weight(char *formula, char **end, int mode) {
+  const char *ende = formula;
+  const double masse = (formula != nullptr) ? wiege(formula, &ende, mode, 0) : 0.0;
+  if (end != nullptr) *end = const_cast<char *>(ende);
+  return masse;
+}
+
+double sterndach(char *text, char **end, int mode) {
+  const char *ende = text;
+  const double masse = (text != nullptr) ? isotop(text, &ende, mode) : 0.0;
+  if (end != nullptr) *end = const_cast<char *>(ende);
+  return masse;
+}
+
+}  // extern "C"

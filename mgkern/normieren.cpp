@@ -1,0 +1,91 @@
+// Formula normaliser, bracket test and the one-shot mass of a formula text.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "tabellen.h"
+
+using namespace mgkern;
+
+extern "C" {
+
+void formel_normieren(const char *source, char *destination, int maxin, int maxout) {
+  if (destination == nullptr || maxout < 1) return;
+  if (source == nullptr) source = "";
+  bool peptid = false;
+  long long zaehler = 4;  // room held back for one three-letter code and the terminator
+  long long gelesen = 1;
+  char *ziel = destination;
+  while (gelesen < maxin && *source != '\0' && zaehler < maxout) {
+    const char c = *source++;
+    ++gelesen;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128) {
+      fehler0("Sonderzeichen ignoriert", c);
+    } else if (c == '\t' || c == '\n' || c == ' ') {
+      continue;
+    } else if (c == '~') {
+      *ziel++ = '-';
+      peptid = !peptid;
+      ++zaehler;
+    } else if (peptid && ist_gross(c)) {
+      const char *code = aminos[static_cast<std::size_t>(c - 'A')].code;
+      for (int i = 0; i < 3; ++i) *ziel++ = code[i];
+      zaehler += 3;
+    } else {
+      *ziel++ = c;
+      ++zaehler;
+    }
+  }
+  *ziel = '\0';
+}
+
+int klammertest(const char *text) {
+  if (text == nullptr) return 0;
+  long long rund = 0;
+  long long eckig = 0;
+  for (; *text != '\0'; ++text) {
+    switch (*text) {
+      case '(': ++rund; break;
+      case ')': --rund; break;
+      case '[': ++eckig; break;
+      case ']': --eckig; break;
+      default: break;
+    }
+  }
+  const long long bilanz = (rund != 0) ? rund : eckig;
+  if (bilanz > INT_MAX) return INT_MAX;
+  if (bilanz < INT_MIN) return INT_MIN;
+  return static_cast<int>(bilanz);
+}
+
+double calculate_mol_weight(const char *formula, int mode) {
+  if (formula == nullptr) formula = "";
+  const std::size_t laenge = std::strlen(formula);
+  if (laenge > (INT_MAX - 1) / 4) {  // the normaliser counts in int
+    fehler1("zu wenig Speicher");
+    return 0.0;
+  }
+  const std::size_t groesse = 4 * laenge + 1;
+  char *puffer = static_cast<char *>(std::calloc(groesse, 1));
+  if (puffer == nullptr) {
+    fehler1("zu wenig Speicher");
+    return 0.0;
+  }
+  formel_normieren(formula, puffer, static_cast<int>(laenge + 1), static_cast<int>(groesse));
+  double masse = 0.0;
+  const int bilanz = klammertest(puffer);
+  if (bilanz < 0) {
+    fehler1("fehlende Klammer auf");
+  } else if (bilanz > 0) {
+    fehler1("fehlende Klammer zu");
+  } else {
+    char *ende = nullptr;
+    masse = mol_weight(puffer, &ende, mode);
+    if (get_actinium_warnung() > 0) warnung1("Hinweis: Ac = Actinium, Ace = Acetyl");
+  }
+  std::free(puffer);
+  return masse;
+}
+
+}  // extern "C"

@@ -1,0 +1,252 @@
+// Sum formula of a formula or peptide text: every symbol becomes a formula of elements, which is counted.
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "tabellen.h"
+
+using namespace mgkern;
+
+namespace {
+
+constexpr std::size_t ergebnisgroesse = 400;
+constexpr const char *isotopenwarnung = "Isotope werden nicht in der Summenformel eingefuegt";
+
+std::array<char, 8> sym{};
+
+// Element symbols as writable texts for getelementsymbol, whose C signature hands out char *.
+std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
+  std::array<std::array<char, 3>, anzahl_elemente> texte{};
+  for (std::size_t i = 0; i < anzahl_elemente; ++i) elemente[i].copy(texte[i].data(), 2);
+  return texte;
+}();
+
+int saettigend(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
+
+bool ist_trenner(char c) { return c == '-' || c == '=' || c == '_'; }
+
+void ueberspringe_ziffern(const char *&p) {
+  while (ist_ziffer(*p)) ++p;
+}
+
+using Zaehler = std::array<int, 120>;
+
+// Adds every element of a formula text, times the item's count, to the counters.
+void zaehle(const char *formel, int anzahl, Zaehler &zaehler) {
+  while (*formel != '\0') {
+    const char *symbol = getsymbol(&formel);
+    if (symbol[0] == '\0') break;  // the tables and inner results hold symbols and counts only
+    const int eigene = ist_ziffer(*formel) ? getnumber(&formel) : 1;
+    const int nummer = elementnummer(symbol);
+    if (nummer < 0) {
+      fehler2("Unbekanntes Element: ", symbol);
+      continue;
+    }
+    int &z = zaehler[static_cast<std::size_t>(nummer)];
+    z = saettigend(static_cast<long long>(z) + static_cast<long long>(eigene) * anzahl);
+  }
+}
+
+// The formula of a symbol read by getsymbol: residue, group, or the symbol itself as an element.
+const char *formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
+  const auto &reste = (pflag != 0) ? aminos_mit_sg : aminos;
+  const char *formel = "";
+  if (peptid && sym[1] == '\0') {
+    formel = reste[static_cast<std::size_t>(sym[0] - 'A')].formel;
+  } else {
+    for (const Restzeile &zeile : reste)
+      if (std::strcmp(zeile.code, sym.data()) == 0) {
+        formel = zeile.formel;
+        break;
+      }
+  }
+  if (formel[0] == '\0')
+    for (const Gruppenzeile &zeile : summenformeltabelle)
+      if (zeile.abkuerzung == sym.data()) {
+        formel = zeile.formel;
+        break;
+      }
+  if (formel[0] == '\0') {
+    eigen = sym;  // getsymbol overwrites sym while the formula is counted
+    formel = eigen.data();
+  }
+  return formel;
+}
+
+// Writes the counted elements in element order; an entry that would not fit the 400 bytes is left out.
+void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
+  int zeichen = 6;  // six characters held back for a last entry
+  std::size_t laenge = 0;
+  for (std::size_t nummer = 0; nummer < anzahl_elemente && zeichen < 400; ++nummer) {
+    const int anzahl = zaehler[nummer];
+    if (anzahl == 0) continue;
+    std::array<char, 16> eintrag{};
+    const std::string_view symbol = elemente[nummer];
+    symbol.copy(eintrag.data(), symbol.size());
+    char *ende = eintrag.data() + symbol.size();
+    if (anzahl > 1) ende = std::to_chars(ende, eintrag.data() + eintrag.size(), anzahl).ptr;
+    const auto n = static_cast<std::size_t>(ende - eintrag.data());
+    if (laenge + n > ergebnisgroesse - 1) {
+      zeichen = 400;
+      break;
+    }
+    std::memcpy(ergebnis + laenge, eintrag.data(), n);
+    laenge += n;
+    zeichen += static_cast<int>(n);
+  }
+  ergebnis[laenge] = '\0';
+  if (zeichen >= 400) fehler1("Speicher fuer Summenformel zu klein");
+}
+
+// One nesting level. Returns its counted result, or sets abbruch when an invalid symbol (at any level) ends
+// the whole call; then the returned text is empty and ende is not set.
+char *baue(const char *p, const char **ende, int tiefe, bool &abbruch) {
+  char *ergebnis = static_cast<char *>(std::calloc(ergebnisgroesse, 1));
+  if (ergebnis == nullptr) {
+    fehler1("zu wenig Speicher");
+    abbruch = true;
+    return nullptr;
+  }
+  if (tiefe > maximale_tiefe) {
+    fehler1("Formel zu tief verschachtelt");
+    abbruch = true;
+    return ergebnis;
+  }
+  Zaehler zaehler{};
+  bool peptid = false;
+  for (;;) {
+    const char c = *p;
+    if (c == '\0' || c == ')' || c == ']' || c == ',') break;
+    if (c == '~') {
+      peptid = !peptid;
+      ++p;
+      continue;
+    }
+    if (ist_trenner(c)) {
+      ++p;
+      continue;
+    }
+    if (c == '^') {  // the labelled atom is counted as its plain element
+      ++p;
+      ueberspringe_ziffern(p);
+      warnung1(isotopenwarnung);
+      continue;
+    }
+    const char *formel = nullptr;
+    char *inneres = nullptr;
+    std::array<char, 8> eigen{};
+    int multiplikator = 0;
+    if (c == '*') {
+      ++p;
+      if (*p == '^') {  // an isotope shift changes no atom count
+        if (!ist_ziffer(p[1]) && p[1] != 'D' && p[1] != 'T') {
+          std::array<char, 5> t{};
+          for (std::size_t i = 0; i < 4 && p[i] != '\0'; ++i) t[i] = p[i];
+          fehler2("Syntaxerror: ", t.data());
+        }
+        ++p;
+        ueberspringe_ziffern(p);
+        getsymbol(&p);
+        ueberspringe_ziffern(p);
+        warnung1(isotopenwarnung);
+        continue;
+      }
+      multiplikator = ist_ziffer(*p) ? getnumber(&p) : 1;
+      const char *innen = nullptr;
+      inneres = baue(p, &innen, tiefe + 1, abbruch);
+      if (abbruch) {
+        std::free(inneres);
+        break;
+      }
+      p = innen;
+      formel = inneres;
+    } else if (c == '(' || c == '[') {
+      const char schliesser = (c == '(') ? ')' : ']';
+      const char *innen = nullptr;
+      inneres = baue(p + 1, &innen, tiefe + 1, abbruch);
+      if (abbruch) {
+        std::free(inneres);
+        break;
+      }
+      p = innen;
+      if (*p != '\0') ++p;
+      if (*innen != schliesser && errorflag == 0) fehler1("Klammerfehler");
+      formel = inneres;
+    } else {
+      const char *rest = p;
+      if (getsymbol(&p)[0] == '\0') {
+        fehler1s("ungueltiges Symbol: %s in getsummenformel()", rest);
+        abbruch = true;
+        break;
+      }
+      formel = formel_des_symbols(peptid, eigen);
+    }
+    int anzahl = multiplikator;
+    if (anzahl == 0) anzahl = ist_ziffer(*p) ? getnumber(&p) : 1;
+    zaehle(formel, anzahl, zaehler);
+    std::free(inneres);
+  }
+  if (abbruch) return ergebnis;  // still the empty text
+  *ende = p;
+  schreibe_ergebnis(zaehler, ergebnis);
+  summesortieren(ergebnis);
+  return ergebnis;
+}
+
+}  // namespace
+
+extern "C" {
+
+char *getsymbol(const char **cursor) {
+  sym.fill('\0');
+  if (cursor == nullptr || *cursor == nullptr) return sym.data();
+  const char *p = *cursor;
+  if (!ist_gross(*p)) return sym.data();
+  if ((*p == 'P' || *p == 'M') && p[1] == 'Z' && !ist_klein(p[2])) {
+    sym[0] = p[0];
+    sym[1] = 'Z';
+    *cursor = p + 2;
+    return sym.data();
+  }
+  std::size_t n = 0;
+  sym[n++] = *p++;
+  for (; ist_klein(*p); ++p)
+    if (n < sym.size() - 1) sym[n++] = *p;  // a longer run of small letters is passed over
+  *cursor = p;
+  return sym.data();
+}
+
+int getnumber(const char **cursor) {
+  if (cursor == nullptr || *cursor == nullptr) return 0;
+  int wert = 0;
+  const char *p = *cursor;
+  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
+  *cursor = p;
+  return wert;
+}
+
+char *getelementsymbol(int number) {
+  static char leer[1] = "";
+  if (number < 0 || number >= static_cast<int>(anzahl_elemente)) return leer;
+  return elementtexte[static_cast<std::size_t>(number)].data();
+}
+
+int elementnummer(const char *symbol) {
+  if (symbol == nullptr) return -1;
+  const std::string_view s = (std::strcmp(symbol, "J") == 0) ? "I" : symbol;  // J is iodine in German notation
+  for (std::size_t i = 0; i < anzahl_elemente; ++i)
+    if (elemente[i] == s) return static_cast<int>(i);
+  return -1;
+}
+
+char *getsummenformel(const char *text, const char **end) {
+  bool abbruch = false;
+  const char *ende = nullptr;
+  char *ergebnis = baue(text != nullptr ? text : "", &ende, 0, abbruch);
+  if (!abbruch && end != nullptr) *end = ende;
+  return ergebnis;
+}
+
+}  // extern "C"

@@ -1,0 +1,459 @@
+// Mass tables, residue tables, element symbols and group formulas of the kernel.
+#include "tabellen.h"
+
+#include <algorithm>
+
+namespace mgkern {
+namespace {
+
+// The scan takes the first row whose symbol begins the text, so a longer symbol must stand before its prefix.
+constexpr bool laengere_zuerst(std::span<const Massenzeile> zeilen) {
+  for (std::size_t i = 0; i < zeilen.size(); ++i)
+    for (std::size_t j = i + 1; j < zeilen.size(); ++j)
+      if (zeilen[j].symbol.size() > zeilen[i].symbol.size() && zeilen[j].symbol.starts_with(zeilen[i].symbol))
+        return false;
+  return true;
+}
+
+constexpr bool gleiche_symbole(std::span<const Massenzeile> a, std::span<const Massenzeile> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].symbol != b[i].symbol) return false;
+  return true;
+}
+
+constexpr std::array<Massenzeile, anzahl_massenzeilen> mittel = {{
+    {"Ace",  43.04522 }, // acetyl
+    {"Ac",   227.0278 }, // actinium
+    {"Ag",   107.8682 },
+    {"Ala",  71.0788  },
+    {"Al",   26.9815  },
+    {"Aib",  85.10568 },
+    {"Aha",  126.11784},
+    {"Arg",  156.18748},
+    {"Ar",   39.948   },
+    {"Asn",  114.10384},
+    {"Asp",  115.0886 },
+    {"As",   74.9216  },
+    {"Am",   243.0614 },
+    {"At",   209.9871 },
+    {"Au",   196.9665 },
+    {"Ba",   137.327  },
+    {"Be",   9.01218  },
+    {"Bi",   208.9804 },
+    {"Bk",   247.0703 },
+    {"Br",   79.909   },
+    {"Boc",  101.12526},
+    {"Bzl",  91.13258 },
+    {"Bu",   57.11546 },
+    {"Ca",   40.078   },
+    {"Cd",   112.411  },
+    {"Ce",   140.115  },
+    {"Cf",   251.0796 },
+    {"Cl",   35.453   },
+    {"Cm",   247.0703 },
+    {"Cp",   65.0947  },
+    {"Cr",   51.9961  },
+    {"Cs",   132.9051 },
+    {"Co",   58.9332  },
+    {"Cu",   63.546   },
+    {"Cys",  103.1448 },
+    {"Dy",   162.5    },
+    {"Er",   167.26   },
+    {"Es",   252.0829 },
+    {"Et",   29.0617  },
+    {"Eu",   151.965  },
+    {"Fe",   55.847   },
+    {"Fmoc", 223.25114},
+    {"Fm",   257.0951 },
+    {"Fr",   223.0197 },
+    {"Ga",   69.723   },
+    {"Gd",   157.25   },
+    {"Ge",   72.61    },
+    {"Gly",  57.05192 },
+    {"Gln",  128.13072},
+    {"Glu",  129.11548},
+    {"He",   4.002602 },
+    {"Hf",   178.49   },
+    {"Hg",   200.59   },
+    {"Ho",   164.9303 },
+    {"His",  137.14108},
+    {"Ile",  113.15944},
+    {"In",   114.82   },
+    {"Ir",   192.22   },
+    {"Kr",   83.8     },
+    {"La",   138.9055 },
+    {"Li",   6.941    },
+    {"Lr",   260.1053 },
+    {"Lu",   174.967  },
+    {"Leu",  113.15944},
+    {"Lys",  128.17408},
+    {"Md",   258.0986 },
+    {"Met",  131.19856},
+    {"Me",   15.03482 },
+    {"Mg",   24.305   },
+    {"Mn",   54.938   },
+    {"Mo",   95.94    },
+    {"Mz",   269.27982},
+    {"MZ",   269.27982},
+    {"Na",   22.9897  },
+    {"Nb",   92.90638 },
+    {"Nd",   144.24   },
+    {"Ne",   20.1797  },
+    {"Ni",   58.69    },
+    {"No",   259.1009 },
+    {"Np",   237.0482 },
+    {"Oha",  188.18872},
+    {"Os",   190.2    },
+    {"Pa",   231.0359 },
+    {"Pbf",  253.34218},
+    {"Pb",   207.2    },
+    {"Pd",   106.42   },
+    {"Phe",  147.17656},
+    {"Ph",   77.1057  },
+    {"Pm",   146.9151 },
+    {"Po",   208.9824 },
+    {"Pro",  97.11668 },
+    {"Pr",   140.9077 },
+    {"Pt",   195.08   },
+    {"Pu",   244.0642 },
+    {"Pz",   239.25354},
+    {"PZ",   239.25354},
+    {"Ra",   226.0254 },
+    {"Rb",   85.4678  },
+    {"Re",   186.207  },
+    {"Rh",   102.9055 },
+    {"Rn",   222.0176 },
+    {"Ru",   101.07   },
+    {"Sb",   121.75   },
+    {"Sc",   44.95591 },
+    {"Ser",  87.0782  },
+    {"Se",   78.96    },
+    {"Si",   28.0855  },
+    {"Sm",   150.36   },
+    {"Sn",   118.71   },
+    {"Sr",   87.62    },
+    {"Ta",   180.9479 },
+    {"Tb",   158.9253 },
+    {"Tc",   98.9063  },
+    {"Te",   127.6    },
+    {"Thr",  101.10508},
+    {"Th",   232.0381 },
+    {"Ti",   47.88    },
+    {"Tl",   204.3833 },
+    {"Tm",   168.9342 },
+    {"Trp",  186.2132 },
+    {"Tyr",  163.17596},
+    {"Val",  99.13256 },
+    {"Xe",   131.29   },
+    {"Yb",   173.04   },
+    {"Zn",   65.39    },
+    {"Zr",   91.224   },
+    {"Rf",   261.1087 },
+    {"Db",   262.1138 },
+    {"Sg",   263.1182 },
+    {"Bh",   262.1229 },
+    {"Hs",   265.0    },
+    {"Mt",   268.0    },
+    {"Ds",   281.0    },
+    {"Rg",   280.0    },
+    {"Cn",   285.0    },
+}};
+
+constexpr std::array<Massenzeile, anzahl_massenzeilen> iso = {{
+    {"Ace",  43.018375 }, // acetyl
+    {"Ac",   227.0278  }, // actinium
+    {"Ag",   106.90497 },
+    {"Ala",  71.037095 },
+    {"Al",   26.9815   },
+    {"Aib",  85.052745 },
+    {"Aha",  126.05413 },
+    {"Arg",  156.10108 },
+    {"Ar",   39.96238  },
+    {"Asn",  114.04289 },
+    {"Asp",  115.026895},
+    {"As",   74.9216   },
+    {"Am",   243.0614  },
+    {"At",   209.9871  },
+    {"Au",   196.9665  },
+    {"Ba",   137.90501 },
+    {"Be",   9.01218   },
+    {"Bi",   208.9804  },
+    {"Bk",   247.0703  },
+    {"Br",   78.91835  },
+    {"Boc",  101.060225},
+    {"Bzl",  91.054775 },
+    {"Bu",   57.070425 },
+    {"Ca",   39.96259  },
+    {"Cd",   113.90357 },
+    {"Ce",   139.90528 },
+    {"Cf",   251.0796  },
+    {"Cl",   34.96885  },
+    {"Cm",   247.0703  },
+    {"Cp",   65.039125 },
+    {"Cr",   51.94051  },
+    {"Cs",   132.9051  },
+    {"Co",   58.9332   },
+    {"Cu",   62.9296   },
+    {"Cys",  103.009165},
+    {"Dy",   162.5     },
+    {"Er",   167.26    },
+    {"Es",   252.0829  },
+    {"Et",   29.039125 },
+    {"Eu",   151.965   },
+    {"Fe",   55.93493  },
+    {"Fmoc", 223.075875},
+    {"Fm",   257.0951  },
+    {"Fr",   223.0197  },
+    {"Ga",   68.92568  },
+    {"Gd",   157.25    },
+    {"Ge",   73.92115  },
+    {"Gly",  57.021445 },
+    {"Gln",  128.05854 },
+    {"Glu",  129.042545},
+    {"He",   4.002604  },
+    {"Hf",   179.94681 },
+    {"Hg",   201.97063 },
+    {"Ho",   164.9303  },
+    {"His",  137.058885},
+    {"Ile",  113.084045},
+    {"In",   114.90407 },
+    {"Ir",   192.96328 },
+    {"Kr",   83.9115   },
+    {"La",   138.90606 },
+    {"Li",   7.016005  },
+    {"Lr",   260.1053  },
+    {"Lu",   174.967   },
+    {"Leu",  113.084045},
+    {"Lys",  128.09494 },
+    {"Md",   258.0986  },
+    {"Met",  131.040465},
+    {"Me",   15.023475 },
+    {"Mg",   23.98505  },
+    {"Mn",   54.938    },
+    {"Mo",   97.90551  },
+    {"Mz",   269.092565},
+    {"MZ",   269.092565},
+    {"Na",   22.98977  },
+    {"Nb",   92.90638  },
+    {"Nd",   141.90748 },
+    {"Ne",   19.99244  },
+    {"Ni",   57.93534  },
+    {"No",   259.1009  },
+    {"Np",   237.0482  },
+    {"Oha",  188.06978 },
+    {"Os",   191.96141 },
+    {"Pa",   231.0359  },
+    {"Pbf",  253.089795},
+    {"Pb",   207.97664 },
+    {"Pd",   105.9032  },
+    {"Phe",  147.068395},
+    {"Ph",   77.039125 },
+    {"Pm",   146.9151  },
+    {"Po",   208.9824  },
+    {"Pro",  97.052745 },
+    {"Pr",   140.9077  },
+    {"Pt",   194.96482 },
+    {"Pu",   244.0642  },
+    {"Pz",   239.082015},
+    {"PZ",   239.082015},
+    {"Ra",   226.0254  },
+    {"Rb",   84.91171  },
+    {"Re",   186.95596 },
+    {"Rh",   102.9055  },
+    {"Rn",   222.0176  },
+    {"Ru",   101.07    },
+    {"Sb",   120.90375 },
+    {"Sc",   44.95591  },
+    {"Ser",  87.031995 },
+    {"Se",   79.91651  },
+    {"Si",   27.9769   },
+    {"Sm",   150.36    },
+    {"Sn",   119.90213 },
+    {"Sr",   87.90561  },
+    {"Ta",   180.9479  },
+    {"Tb",   158.9253  },
+    {"Tc",   98.9063   },
+    {"Te",   129.9067  },
+    {"Thr",  101.047645},
+    {"Th",   232.0381  },
+    {"Ti",   47.94795  },
+    {"Tl",   204.97446 },
+    {"Tm",   168.9342  },
+    {"Trp",  186.07929 },
+    {"Tyr",  163.063295},
+    {"Val",  99.068395 },
+    {"Xe",   131.90416 },
+    {"Yb",   173.93902 },
+    {"Zn",   63.92915  },
+    {"Zr",   89.90432  },
+    {"Rf",   261.1087  },
+    {"Db",   262.1138  },
+    {"Sg",   263.1182  },
+    {"Bh",   262.1229  },
+    {"Hs",   265.0     },
+    {"Mt",   268.0     },
+    {"Ds",   281.0     },
+    {"Rg",   280.0     },
+    {"Cn",   285.0     },
+}};
+
+static_assert(laengere_zuerst(mittel));
+static_assert(gleiche_symbole(mittel, iso));
+static_assert(mittel[zeile_actinium].symbol == "Ac");
+
+constexpr Restzeile trt_cys = {"Cys", "C22H19NOS"};
+
+constexpr std::array<Restzeile, 26> geschuetzt = {{
+    {"Ala", "C3H5NO"     }, // A
+    {"Aib", "C4H7NO"     }, // B
+    trt_cys,                // C
+    {"Asp", "C8H13NO3"   }, // D
+    {"Glu", "C9H15NO3"   }, // E
+    {"Phe", "C9H9NO"     }, // F
+    {"Gly", "C2H3NO"     }, // G
+    {"His", "C25H21N3O"  }, // H
+    {"Ile", "C6H11NO"    }, // I
+    {"Aha", "C4H6N4O"    }, // J
+    {"Lys", "C11H20N2O3" }, // K
+    {"Leu", "C6H11NO"    }, // L
+    {"Met", "C5H9NOS"    }, // M
+    {"Asn", "C23H20N2O2" }, // N
+    {"Oha", "C9H8N4O"    }, // O
+    {"Pro", "C5H7NO"     }, // P
+    {"Gln", "C24H22N2O2" }, // Q
+    {"Arg", "C19H28N4O4S"}, // R
+    {"Ser", "C7H13NO2"   }, // S
+    {"Thr", "C8H15NO2"   }, // T
+    {"Uxx", ""           }, // U
+    {"Val", "C5H9NO"     }, // V
+    {"Trp", "C16H18N2O3" }, // W
+    {"Xxx", ""           }, // X
+    {"Tyr", "C13H17NO2"  }, // Y
+    {"Zxx", ""           }, // Z
+}};
+
+}  // namespace
+
+const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle = mittel;
+const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle_iso = iso;
+
+const std::array<double, 26> einzelzeichen = {
+    0.0,        // A
+    10.811,     // B
+    12.011,     // C
+    2.014102,   // D deuterium
+    0.0,        // E
+    18.9984,    // F
+    0.0,        // G
+    1.00794,    // H
+    126.9044,   // I
+    126.9044,   // J iodine
+    39.0983,    // K
+    0.0,        // L
+    0.0,        // M
+    14.0067,    // N
+    15.9994,    // O
+    30.9738,    // P
+    0.0,        // Q
+    0.0,        // R
+    32.066,     // S
+    3.01605,    // T tritium
+    238.0289,   // U
+    50.9415,    // V
+    183.85,     // W
+    0.0,        // X
+    88.9059,    // Y
+    135.14238,  // Z benzyloxycarbonyl
+};
+
+const std::array<double, 26> einzelzeichen_iso = {
+    0.0,         // A
+    11.0093,     // B
+    12.0,        // C
+    2.014102,    // D
+    0.0,         // E
+    18.9984,     // F
+    0.0,         // G
+    1.007825,    // H
+    126.9044,    // I
+    126.9044,    // J
+    38.9637,     // K
+    0.0,         // L
+    0.0,         // M
+    14.00307,    // N
+    15.9949,     // O
+    30.9738,     // P
+    0.0,         // Q
+    0.0,         // R
+    31.97207,    // S
+    3.01605,     // T
+    238.05076,   // U
+    50.94398,    // V
+    183.95099,   // W
+    0.0,         // X
+    88.90543,    // Y
+    135.044575,  // Z
+};
+
+const std::array<Restzeile, 26> aminos = {{
+    {"Ala", "C3H5NO"  }, // A
+    {"Aib", "C4H7NO"  }, // B
+    {"Cys", "C3H5NOS" }, // C
+    {"Asp", "C4H5NO3" }, // D
+    {"Glu", "C5H7NO3" }, // E
+    {"Phe", "C9H9NO"  }, // F
+    {"Gly", "C2H3NO"  }, // G
+    {"His", "C6H7N3O" }, // H
+    {"Ile", "C6H11NO" }, // I
+    {"Aha", "C4H6N4O" }, // J
+    {"Lys", "C6H12N2O"}, // K
+    {"Leu", "C6H11NO" }, // L
+    {"Met", "C5H9NOS" }, // M
+    {"Asn", "C4H6N2O2"}, // N
+    {"Oha", "C9H8N4O" }, // O
+    {"Pro", "C5H7NO"  }, // P
+    {"Gln", "C5H8N2O2"}, // Q
+    {"Arg", "C6H12N4O"}, // R
+    {"Ser", "C3H5NO2" }, // S
+    {"Thr", "C4H7NO2" }, // T
+    {"Uxx", ""        }, // U
+    {"Val", "C5H9NO"  }, // V
+    {"Trp", "C11H10N2O"}, // W
+    {"Xxx", ""        }, // X
+    {"Tyr", "C9H9NO2" }, // Y
+    {"Zxx", ""        }, // Z
+}};
+
+std::array<Restzeile, 26> aminos_mit_sg = geschuetzt;
+
+void aminos_zuruecksetzen() { aminos_mit_sg = geschuetzt; }
+
+const std::array<std::string_view, anzahl_elemente> elemente = {
+    "D",  "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl", "Ar",
+    "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb",
+    "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba",
+    "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re",
+    "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu",
+    "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr", "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "T",
+};
+
+const std::array<Gruppenzeile, 15> summenformeltabelle = {{
+    {"Ace",  "C2H3O"     },
+    {"Bzl",  "C7H7"      },
+    {"Z",    "C8H7O2"    },
+    {"Boc",  "C5H9O2"    },
+    {"Fmoc", "C15H11O2"  },
+    {"Me",   "CH3"       },
+    {"Et",   "C2H5"      },
+    {"Bu",   "C4H9"      },
+    {"Ph",   "C6H5"      },
+    {"PZ",   "C14H11N2O2"},
+    {"Pz",   "C14H11N2O2"},
+    {"MZ",   "C15H13N2O3"},
+    {"Mz",   "C15H13N2O3"},
+    {"Cp",   "C5H5"      },
+    {"Pbf",  "C13H17O3S" },
+}};
+
+}  // namespace mgkern
