@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -23,7 +24,7 @@ std::array<char, 400> scratch{};
 void kopiere_gekuerzt(std::span<char> ziel, std::string_view text) {
   if (ziel.empty()) return;
   const std::size_t n = std::min(text.size(), ziel.size() - 1);
-  text.copy(ziel.data(), n);
+  std::memmove(ziel.data(), text.data(), n);  // a caller may pass a text that lies in its own buffer
   ziel[n] = '\0';
 }
 
@@ -82,9 +83,14 @@ void fehler1s(const char *format, const char *argument) {
   if (format == nullptr) format = "";
   if (argument == nullptr) argument = "";
   if (!errorstring.empty()) {
-    const int n = std::snprintf(scratch.data(), scratch.size(), format, argument);
-    if (n < 0) scratch[0] = '\0';
-    kopiere_gekuerzt(errorstring, scratch.data());
+    const std::less<const char *> vor;
+    const bool im_puffer = !vor(argument, errorstring.data()) && vor(argument, errorstring.data() + errorstring.size());
+    if (im_puffer) {  // formatting into the buffer the argument lies in would overwrite it
+      if (std::snprintf(scratch.data(), scratch.size(), format, argument) < 0) scratch[0] = '\0';
+      kopiere_gekuerzt(errorstring, scratch.data());
+    } else if (std::snprintf(errorstring.data(), errorstring.size(), format, argument) < 0) {
+      errorstring[0] = '\0';
+    }
   } else {
     std::printf(format, argument);
   }
