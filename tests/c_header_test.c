@@ -1,0 +1,65 @@
+/* Uses the kernel from a C11 program through its header alone: masses, a sum formula and the message buffers. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "mgkern.h"
+
+static int fehlschlaege = 0;
+
+static void pruefe_text(const char *was, const char *ist, const char *soll) {
+  if (ist == NULL || strcmp(ist, soll) != 0) {
+    printf("%s: \"%s\" statt \"%s\"\n", was, ist == NULL ? "(null)" : ist, soll);
+    ++fehlschlaege;
+  }
+}
+
+static void pruefe_masse(const char *was, double ist, double soll) {
+  const double abstand = ist > soll ? ist - soll : soll - ist;
+  if (abstand > 1e-5) {
+    printf("%s: %.6f statt %.6f\n", was, ist, soll);
+    ++fehlschlaege;
+  }
+}
+
+int main(void) {
+  char fehler[MGKERN_MELDUNG_GROESSE];
+  char warnung[MGKERN_MELDUNG_GROESSE];
+  char formel[] = "H2O)";
+  char *ende = NULL;
+  char *summe = NULL;
+
+  error_reset(fehler, warnung);
+  pruefe_masse("calculate_mol_weight H2O", calculate_mol_weight("H2O", 0), 18.01528);
+  pruefe_masse("calculate_mol_weight H2O iso", calculate_mol_weight("H2O", 1), 18.01055);
+  pruefe_masse("mol_weight H2O)", mol_weight(formel, &ende, 0), 18.01528);
+  if (ende != formel + 3) {
+    printf("mol_weight H2O): Ende bei %d statt 3\n", (int)(ende - formel));
+    ++fehlschlaege;
+  }
+  pruefe_text("Fehlerpuffer", fehler, "");
+
+  summe = getsummenformel("NaCl", NULL);
+  pruefe_text("getsummenformel NaCl", summe, "ClNa");
+  free(summe);
+
+  pflag = 1;
+  summe = getsummenformel("H~C~OH", NULL);
+  pruefe_text("getsummenformel H~C~OH geschuetzt", summe, "C22H21NO2S");
+  free(summe);
+  pflag = 0;
+
+  pruefe_masse("calculate_mol_weight Xy", calculate_mol_weight("Xy", 0), 0.0);
+  pruefe_text("Fehlerpuffer nach Xy", fehler, "Unbekannt:Xy");
+
+  error_reset(fehler, warnung);
+  pruefe_masse("calculate_mol_weight Ac", calculate_mol_weight("Ac", 0), 227.0278);
+  pruefe_text("Warnpuffer nach Ac", warnung, "Hinweis: Ac = Actinium, Ace = Acetyl");
+  if (get_actinium_warnung() != 1) {
+    printf("get_actinium_warnung: %d statt 1\n", get_actinium_warnung());
+    ++fehlschlaege;
+  }
+
+  error_reset(NULL, NULL);
+  return fehlschlaege == 0 ? 0 : 1;
+}
