@@ -1,0 +1,55 @@
+// Any bytes into every kernel entry: masses, normaliser with tiny output sizes, sum formulas, sorter, messages.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "mgkern.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
+  if (groesse < 2) return 0;
+  // The first two bytes choose the buffer sizes; the rest is the formula text.
+  const std::size_t meldegroesse = daten[0] % 24;  // 0 means no buffer: messages go to standard output
+  const int ausgabegroesse = daten[1] % 40 + 1;
+  std::vector<char> text(daten + 2, daten + groesse);
+  text.push_back('\0');
+
+  std::vector<char> fehler(meldegroesse + 1), warnung(meldegroesse + 1);
+  error_reset_n(meldegroesse ? fehler.data() : nullptr, meldegroesse, warnung.data(), meldegroesse);
+  calculate_mol_weight(text.data(), 0);
+  calculate_mol_weight(text.data(), 1);
+
+  // Exactly the stated size on the heap, so that a write past it is caught.
+  std::vector<char> klein(static_cast<std::size_t>(ausgabegroesse));
+  formel_normieren(text.data(), klein.data(), ausgabegroesse, ausgabegroesse);
+  formel_normieren(text.data(), klein.data(), static_cast<int>(text.size()), ausgabegroesse);
+  const std::size_t voll = 4 * text.size() + 1;
+  std::vector<char> normiert(voll);
+  formel_normieren(text.data(), normiert.data(), static_cast<int>(text.size()), static_cast<int>(voll));
+  klammertest(normiert.data());
+  char *ende = nullptr;
+  mol_weight(normiert.data(), &ende, 0);
+  mol_weight(normiert.data(), &ende, 1);
+  if (std::strchr(text.data(), '^') != nullptr) sterndach(std::strchr(text.data(), '^'), &ende, 2);
+
+  for (int p = 0; p < 2; ++p) {
+    pflag = p;
+    const char *stopp = nullptr;
+    std::free(getsummenformel(text.data(), &stopp));
+  }
+  pflag = 0;
+
+  std::vector<char> sortiert(text);
+  summesortieren(sortiert.data());
+  einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(text[0]);
+  getsummenformel_pep(text.data());
+
+  error_reset_n(fehler.data(), meldegroesse, warnung.data(), meldegroesse);
+  fehler2("Unbekannt:", text.data());
+  fehler0("Sonderzeichen ignoriert", text[0]);
+  fehler1s("ungueltiges Symbol: %s in getsummenformel()", text.data());
+  warnung1(text.data());
+  error_reset(nullptr, nullptr);
+  return 0;
+}
