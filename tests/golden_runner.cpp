@@ -25,7 +25,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto zeitgrenze = std::chrono::seconds(20);
+// A command put before the program, from GOLDEN_VORSATZ split at blanks (a memory checker, say); it gets more time.
+std::vector<std::string> vorsatz;
+auto zeitgrenze = std::chrono::seconds(20);
+
+void vorsatz_lesen() {
+  const char *text = std::getenv("GOLDEN_VORSATZ");
+  if (text == nullptr) return;
+  std::string wort;
+  for (const char *p = text;; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!wort.empty()) vorsatz.push_back(wort);
+      wort.clear();
+      if (*p == '\0') break;
+    } else {
+      wort.push_back(*p);
+    }
+  }
+  if (!vorsatz.empty()) zeitgrenze = std::chrono::seconds(600);
+}
 
 struct Fall {
   std::string name;
@@ -273,8 +291,8 @@ Lauf starte(const std::string &programm, const Fall &fall, const fs::path &verze
     return lauf;
   }
 
-  std::vector<std::string> texte;
-  texte.emplace_back("zendrak");
+  std::vector<std::string> texte(vorsatz.begin(), vorsatz.end());
+  texte.emplace_back(vorsatz.empty() ? "zendrak" : programm);
   texte.insert(texte.end(), fall.argumente.begin(), fall.argumente.end());
   std::vector<char *> argv;
   for (auto &t : texte) argv.push_back(t.data());
@@ -297,7 +315,11 @@ Lauf starte(const std::string &programm, const Fall &fall, const fs::path &verze
     close(e);
     close(a);
     close(f);
-    execv(programm.c_str(), argv.data());
+    if (vorsatz.empty()) {
+      execv(programm.c_str(), argv.data());
+    } else {
+      execvp(argv[0], argv.data());
+    }
     const char meldung[] = "golden_runner: execv failed\n";
     [[maybe_unused]] const ssize_t n = write(2, meldung, sizeof meldung - 1);
     _exit(127);
@@ -317,7 +339,7 @@ Lauf starte(const std::string &programm, const Fall &fall, const fs::path &verze
       kill(-kind, SIGKILL);
       kill(kind, SIGKILL);
       waitpid(kind, &wstatus, 0);
-      lauf.problem = "no end after 20 s: killed";
+      lauf.problem = "no end after " + std::to_string(zeitgrenze.count()) + " s: killed";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -438,6 +460,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: golden_runner PROGRAM CASEFILE...\n");
     return 2;
   }
+  vorsatz_lesen();
   std::error_code fehler;
   const std::string programm = fs::absolute(argv[1], fehler).string();
   if (fehler || access(programm.c_str(), X_OK) != 0) {
