@@ -25,10 +25,13 @@ int lies_zahl(const char *&p) {
 // A row of the mass table whose symbol begins the text at p (whose first character is already known to match).
 const Massenzeile *suche_zeile(const char *p, int modus, bool &actinium) {
   const auto &tabelle = (modus & 1) ? mgtabelle_iso : mgtabelle;
-  for (std::size_t i = 0; i < tabelle.size(); ++i) {
+  const int spalte = Buchstabenindex::spalte(p[1]);
+  if (spalte < 0) return nullptr;
+  const Paarzelle &zelle = massenindex.paare[static_cast<std::size_t>(*p - 'A')][static_cast<std::size_t>(spalte)];
+  for (std::size_t j = 0; j < zelle.anzahl; ++j) {
+    const std::size_t i = zelle.zeilen[j];
     const std::string_view symbol = tabelle[i].symbol;
-    if (symbol[0] != *p) continue;
-    std::size_t k = 1;
+    std::size_t k = 2;
     while (k < symbol.size() && p[k] == symbol[k]) ++k;  // stops at the text's end, which no symbol contains
     if (k == symbol.size()) {
       actinium = (i == zeile_actinium);

@@ -302,6 +302,30 @@ static_assert(laengere_zuerst(mittel));
 static_assert(gleiche_symbole(mittel, iso));
 static_assert(mittel[zeile_actinium].symbol == "Ac");
 
+constexpr Buchstabenindex baue_index(std::span<const Massenzeile> zeilen) {
+  Buchstabenindex index{};
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    const std::string_view s = zeilen[i].symbol;
+    Paarzelle &zelle = index.paare[static_cast<std::size_t>(s[0] - 'A')][static_cast<std::size_t>(Buchstabenindex::spalte(s[1]))];
+    zelle.zeilen[zelle.anzahl++] = static_cast<unsigned char>(i);
+  }
+  return index;
+}
+
+// Every symbol has at least two characters that the index can take, and no cell overflows.
+constexpr bool index_passt(std::span<const Massenzeile> zeilen) {
+  std::array<std::array<std::size_t, 27>, 26> anzahl{};
+  for (const Massenzeile &z : zeilen) {
+    const std::string_view s = z.symbol;
+    if (s.size() < 2 || s[0] < 'A' || s[0] > 'Z' || Buchstabenindex::spalte(s[1]) < 0) return false;
+    if (++anzahl[static_cast<std::size_t>(s[0] - 'A')][static_cast<std::size_t>(Buchstabenindex::spalte(s[1]))] > 4)
+      return false;
+  }
+  return true;
+}
+
+static_assert(index_passt(mittel));
+
 constexpr Restzeile trt_cys = {"Cys", "C22H19NOS"};
 
 constexpr std::array<Restzeile, 26> geschuetzt = {{
@@ -335,6 +359,7 @@ constexpr std::array<Restzeile, 26> geschuetzt = {{
 
 }  // namespace
 
+const Buchstabenindex massenindex = baue_index(mittel);
 const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle = mittel;
 const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle_iso = iso;
 

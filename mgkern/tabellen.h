@@ -29,6 +29,22 @@ inline constexpr std::size_t anzahl_massenzeilen = 135;
 inline constexpr std::size_t anzahl_elemente = 114;
 inline constexpr int zeile_actinium = 1;
 
+// Rows of the mass tables by their first two characters (a capital, then a small letter or the Z of PZ and MZ),
+// in table order: the scan compares only these few rows.
+struct Paarzelle {
+  std::array<unsigned char, 4> zeilen;
+  unsigned char anzahl;
+};
+struct Buchstabenindex {
+  std::array<std::array<Paarzelle, 27>, 26> paare;  // second character a-z, then Z
+
+  static constexpr int spalte(char zweites) {
+    if (zweites >= 'a' && zweites <= 'z') return zweites - 'a';
+    return zweites == 'Z' ? 26 : -1;
+  }
+};
+
+extern const Buchstabenindex massenindex;
 extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle;
 extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle_iso;
 extern const std::array<double, 26> einzelzeichen;
