@@ -28,7 +28,9 @@ int saettigend(long long wert) {
 }
 
 void kopf(const char *kette) {
-  std::fprintf(aus, "Peptid: %s~%s~%s\n", acetylflag ? "Ace" : "H", kette, amidflag ? "NH2" : "OH");
+  std::fputs(acetylflag ? "Peptid: Ace~" : "Peptid: H~", aus);
+  std::fputs(kette, aus);
+  std::fputs(amidflag ? "~NH2\n" : "~OH\n", aus);
 }
 
 // Counts the couplings of one chain; on Wang resin the last residue comes preloaded.

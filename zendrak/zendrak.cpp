@@ -57,12 +57,12 @@ enum class Wort { gelesen, ueberlang, ende };
 // Reads one word as "%s" does: white space first is passed over, the word ends before white space.
 // A word longer than the buffer is read to its end and refused.
 Wort lies_wort(std::array<char, zeilengroesse> &ziel) {
-  int c = std::getc(ein);
-  while (c != EOF && ist_leerraum(c)) c = std::getc(ein);
+  int c = getc_unlocked(ein);
+  while (c != EOF && ist_leerraum(c)) c = getc_unlocked(ein);
   if (c == EOF) return Wort::ende;
   std::size_t n = 0;
   bool zu_viel = false;
-  for (; c != EOF && !ist_leerraum(c); c = std::getc(ein)) {
+  for (; c != EOF && !ist_leerraum(c); c = getc_unlocked(ein)) {
     if (n < hoechstlaenge)
       ziel[n++] = static_cast<char>(c);
     else
@@ -76,22 +76,55 @@ Wort lies_wort(std::array<char, zeilengroesse> &ziel) {
 // One line of the batch file: the line end is consumed, one carriage return right before it (or before the end
 // of the file) is dropped. Returns false at the end of the file when no character was read.
 struct Stapelzeile {
-  std::array<char, zeilengroesse + 2> text{};
+  std::array<char, zeilengroesse + 2> text;  // filled and terminated by each read
   int laenge = 0;
 };
 
-int lies_zeichen(std::FILE *datei, char *puffer, int groesse, int &gespeichert);
+// The batch file is read in blocks; lines are cut from the block with memchr. Its reads start at the file's start.
+struct Lesepuffer {
+  std::array<char, 65536> daten;
+  std::size_t pos = 0;
+  std::size_t ende = 0;
 
-bool lies_stapelzeile(std::FILE *datei, Stapelzeile &zeile_) {
-  const int groesse = static_cast<int>(zeile_.text.size());
-  int n = 0;
-  const int ergebnis = lies_zeichen(datei, zeile_.text.data(), groesse, n);
-  if (ergebnis == 0 && n == 0) return false;
-  // A line that filled the buffer is longer than any accepted line; it needs no carriage return handling.
-  if (n < groesse - 1 && n > 0 && zeile_.text[static_cast<std::size_t>(n - 1)] == '\r') {
-    zeile_.text[static_cast<std::size_t>(--n)] = '\0';
+  bool fuellen() {
+    pos = 0;
+    ende = fp1 != nullptr ? std::fread(daten.data(), 1, daten.size(), fp1) : 0;
+    return ende > 0;
   }
-  zeile_.laenge = n;
+};
+Lesepuffer stapelpuffer;
+
+void stapel_von_vorn() {
+  if (fp1 != nullptr) std::rewind(fp1);
+  stapelpuffer.pos = stapelpuffer.ende = 0;
+}
+
+bool lies_stapelzeile(Stapelzeile &zeile_) {
+  Lesepuffer &b = stapelpuffer;
+  const std::size_t hoechstens = zeile_.text.size() - 1;  // one more than an accepted line may have
+  std::size_t n = 0;
+  for (;;) {
+    if (b.pos == b.ende && !b.fuellen()) {
+      if (n == 0) return false;
+      break;
+    }
+    const char *anfang = b.daten.data() + b.pos;
+    const std::size_t nimm = std::min(b.ende - b.pos, hoechstens - n);
+    const auto *zeilenende = static_cast<const char *>(std::memchr(anfang, '\n', nimm));
+    const std::size_t teil = zeilenende != nullptr ? static_cast<std::size_t>(zeilenende - anfang) : nimm;
+    std::memcpy(zeile_.text.data() + n, anfang, teil);
+    n += teil;
+    b.pos += teil;
+    if (zeilenende != nullptr) {
+      ++b.pos;
+      break;
+    }
+    if (n == hoechstens) break;  // too long to be accepted; the rest is never read
+  }
+  // A line that filled the buffer is longer than any accepted line; it needs no carriage return handling.
+  if (n < hoechstens && n > 0 && zeile_.text[n - 1] == '\r') --n;
+  zeile_.text[n] = '\0';
+  zeile_.laenge = static_cast<int>(n);
   return true;
 }
 
@@ -101,7 +134,7 @@ int lies_zeichen(std::FILE *datei, char *puffer, int groesse, int &gespeichert) 
   if (groesse < 1) return 1;
   int ergebnis = 0;
   while (gespeichert < groesse - 1) {
-    const int c = std::getc(datei);
+    const int c = getc_unlocked(datei);
     if (c == EOF) break;
     if (c == '\n') {
       ergebnis = 1;
@@ -178,8 +211,9 @@ int stapel_oeffnen() {
     std::fprintf(aus, "Datei '%s' nicht gefunden.\n", dateiname1.data());
     return 1;
   }
+  stapel_von_vorn();
   Stapelzeile z;
-  if (!lies_stapelzeile(fp1, z)) {
+  if (!lies_stapelzeile(z)) {
     std::fprintf(aus, "kann Peptid von '%s' nicht einlesen.\n", dateiname1.data());
     return 1;
   }
@@ -191,7 +225,7 @@ int stapel_oeffnen() {
   setze(zeile, z.text.data());
   anzahlpeptide = 1;
   Stapelzeile weitere;
-  while (lies_stapelzeile(fp1, weitere)) {
+  while (lies_stapelzeile(weitere)) {
     if (nummer < INT_MAX) ++nummer;
     if (zeile_zu_lang(weitere)) {
       std::fprintf(aus, "Zeile %d in '%s' zu lang (hoechstens 399 Zeichen).\n", nummer, dateiname1.data());
@@ -199,8 +233,8 @@ int stapel_oeffnen() {
     }
     if (anzahlpeptide < INT_MAX) ++anzahlpeptide;
   }
-  std::rewind(fp1);
-  lies_stapelzeile(fp1, weitere);
+  stapel_von_vorn();
+  lies_stapelzeile(weitere);
   return 0;
 }
 
@@ -410,7 +444,7 @@ void erste_aminosaeure_ermitteln(const char *text) {
 
 char *naechstespeptid() {
   Stapelzeile z;
-  if (fp1 == nullptr || !lies_stapelzeile(fp1, z)) z = Stapelzeile{};
+  if (fp1 == nullptr || !lies_stapelzeile(z)) z = Stapelzeile{};
   setze(zeile, z.text.data());
   std::string_view kette(zeile.data());
   std::array<char, zeilengroesse> tilde_kette{};
