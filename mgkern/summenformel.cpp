@@ -23,6 +23,29 @@ std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
   return texte;
 }();
 
+// Element numbers by the symbol's capital and its small letter (column 26: no second letter); -1 for none.
+using Elementindex = std::array<std::array<short, 27>, 26>;
+constexpr Elementindex baue_elementindex() {
+  Elementindex index{};
+  for (auto &zeile : index) zeile.fill(-1);
+  for (std::size_t i = anzahl_elemente; i-- > 0;) {  // backwards, so that the first equal entry stays
+    const std::string_view s = elemente[i];
+    const auto spalte = static_cast<std::size_t>(s.size() == 1 ? 26 : s[1] - 'a');
+    index[static_cast<std::size_t>(s[0] - 'A')][spalte] = static_cast<short>(i);
+  }
+  return index;
+}
+constexpr bool ist_elementsymbol(std::string_view s) {
+  return (s.size() == 1 || (s.size() == 2 && s[1] >= 'a' && s[1] <= 'z')) && s[0] >= 'A' && s[0] <= 'Z';
+}
+constexpr bool alle_elementsymbole() {
+  for (std::string_view s : elemente)
+    if (!ist_elementsymbol(s)) return false;
+  return true;
+}
+static_assert(alle_elementsymbole());
+constexpr Elementindex elementindex = baue_elementindex();
+
 int saettigend(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
 
 bool ist_trenner(char c) { return c == '-' || c == '=' || c == '_'; }
@@ -55,9 +78,9 @@ const char *formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
   const char *formel = "";
   if (peptid && sym[1] == '\0') {
     formel = reste[static_cast<std::size_t>(sym[0] - 'A')].formel;
-  } else {
+  } else if (sym[3] == '\0' && sym[2] != '\0') {  // every residue code has three letters
     for (const Restzeile &zeile : reste)
-      if (std::strcmp(zeile.code, sym.data()) == 0) {
+      if (zeile.code[0] == sym[0] && std::strcmp(zeile.code, sym.data()) == 0) {
         formel = zeile.formel;
         break;
       }
@@ -234,11 +257,15 @@ char *getelementsymbol(int number) {
 }
 
 int elementnummer(const char *symbol) {
-  if (symbol == nullptr) return -1;
-  const std::string_view s = (std::strcmp(symbol, "J") == 0) ? "I" : symbol;  // J is iodine in German notation
-  for (std::size_t i = 0; i < anzahl_elemente; ++i)
-    if (elemente[i] == s) return static_cast<int>(i);
-  return -1;
+  if (symbol == nullptr || !ist_gross(symbol[0])) return -1;
+  char erstes = symbol[0];
+  if (erstes == 'J' && symbol[1] == '\0') erstes = 'I';  // J is iodine in German notation
+  std::size_t spalte = 26;
+  if (symbol[1] != '\0') {
+    if (!ist_klein(symbol[1]) || symbol[2] != '\0') return -1;
+    spalte = static_cast<std::size_t>(symbol[1] - 'a');
+  }
+  return elementindex[static_cast<std::size_t>(erstes - 'A')][spalte];
 }
 
 char *getsummenformel(const char *text, const char **end) {

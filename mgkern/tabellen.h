@@ -52,8 +52,17 @@ extern const std::array<double, 26> einzelzeichen_iso;
 
 extern const std::array<Restzeile, 26> aminos;
 extern std::array<Restzeile, 26> aminos_mit_sg;  // option L rewrites row C
-extern const std::array<std::string_view, anzahl_elemente> elemente;
 extern const std::array<Gruppenzeile, 15> summenformeltabelle;
+
+// Element symbols by element number: D, then H (1) to Cn (112), then T.
+inline constexpr std::array<std::string_view, anzahl_elemente> elemente = {
+    "D",  "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl", "Ar",
+    "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb",
+    "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba",
+    "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re",
+    "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np", "Pu",
+    "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr", "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "T",
+};
 
 // Number of errors since the last error_reset; the evaluator and the builder read it.
 extern int errorflag;

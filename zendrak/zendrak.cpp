@@ -1,7 +1,10 @@
 // Program flow: options, usage text, the first peptide or formula, batch file, and the formula loop.
 #include "zendrak.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -280,8 +283,29 @@ void meldungen_zeigen() {
   if (fehlertext[0] != '\0') std::fprintf(aus, "Error: %s\n", fehlertext.data());
 }
 
+// Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster.
+char *zahl_anhaengen(char *ziel, char *grenze, double wert, int stellen) {
+  if (std::isfinite(wert)) {
+    const auto [ende, fehler] = std::to_chars(ziel, grenze, wert, std::chars_format::fixed, stellen);
+    if (fehler == std::errc()) return ende;
+  }
+  const int n = std::snprintf(ziel, static_cast<std::size_t>(grenze - ziel), "%.*f", stellen, wert);
+  return ziel + std::clamp(n, 0, static_cast<int>(grenze - ziel) - 1);
+}
+
+void text_anhaengen(char *&ziel, std::string_view text) { ziel = std::copy(text.begin(), text.end(), ziel); }
+
+// "Molgewicht=%.*lf  (%.*lf Isotopenrein)\n" with the chosen number of decimals.
 void massenzeile(int stellen, double mittel, double iso) {
-  std::fprintf(aus, "Molgewicht=%.*f  (%.*f Isotopenrein)\n", stellen, mittel, stellen, iso);
+  std::array<char, 800> zeile_{};  // two numbers of up to 309 digits before the point
+  char *p = zeile_.data();
+  char *const grenze = zeile_.data() + 360;
+  text_anhaengen(p, "Molgewicht=");
+  p = zahl_anhaengen(p, grenze, mittel, stellen);
+  text_anhaengen(p, "  (");
+  p = zahl_anhaengen(p, p + 340, iso, stellen);
+  text_anhaengen(p, " Isotopenrein)\n");
+  std::fwrite(zeile_.data(), 1, static_cast<std::size_t>(p - zeile_.data()), aus);
 }
 
 // One pass of the formula loop over zeile; returns the average mass it ends with.
