@@ -61,12 +61,14 @@ void summesortieren(char *formula) {
   // An entry too long for the entry buffer would be cut: such a text is left as it is.
   for (const char *p = formula; *p != '\0'; p += eintragslaenge(p))
     if (eintragslaenge(p) > sym.size() - 1) return;
-  char *sortiert = static_cast<char *>(std::calloc(laenge + 1, 1));
+  std::array<char, 401> klein;  // a sum formula of the builder fits here; a longer text gets a buffer of its own
+  char *sortiert = laenge < klein.size() ? klein.data() : static_cast<char *>(std::malloc(laenge + 1));
   if (sortiert == nullptr) return;  // left unsorted
+  sortiert[0] = '\0';
   char *rest = formula;
   while (*rest != '\0') einsortieren(sortiert, getsymbolundzahl(&rest));
   std::memcpy(formula, sortiert, laenge + 1);
-  std::free(sortiert);
+  if (sortiert != klein.data()) std::free(sortiert);
 }
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 // Sum formula of a formula or peptide text: every symbol becomes a formula of elements, which is counted.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +56,17 @@ void ueberspringe_ziffern(const char *&p) {
   while (ist_ziffer(*p)) ++p;
 }
 
-using Zaehler = std::array<int, 120>;
+// Atom counts by element number, and which numbers were counted at all, so that writing skips the others.
+struct Zaehler {
+  std::array<int, 120> anzahl{};
+  std::array<std::uint64_t, 2> belegt{};
+
+  void addiere(std::size_t nummer, long long wert) {
+    int &z = anzahl[nummer];
+    z = saettigend(z + wert);
+    belegt[nummer / 64] |= std::uint64_t{1} << (nummer % 64);
+  }
+};
 
 // Adds every element of a formula text, times the item's count, to the counters.
 void zaehle(const char *formel, int anzahl, Zaehler &zaehler) {
@@ -67,57 +79,129 @@ void zaehle(const char *formel, int anzahl, Zaehler &zaehler) {
       fehler2("Unbekanntes Element: ", symbol);
       continue;
     }
-    int &z = zaehler[static_cast<std::size_t>(nummer)];
-    z = saettigend(static_cast<long long>(z) + static_cast<long long>(eigene) * anzahl);
+    zaehler.addiere(static_cast<std::size_t>(nummer), static_cast<long long>(eigene) * anzahl);
   }
 }
 
+// A table formula taken apart once: its elements and their counts. Only formulas of plain element symbols
+// are taken apart; any other is counted from its text, which reports what is wrong with it.
+struct Zerlegung {
+  const char *formel = nullptr;  // the table text it was made from
+  std::array<unsigned char, 12> element{};
+  std::array<int, 12> anzahl{};
+  std::size_t teile = 0;
+  bool brauchbar = false;
+};
+
+Zerlegung zerlege(const char *formel) {
+  Zerlegung z;
+  z.formel = formel;
+  for (const char *p = formel; *p != '\0';) {
+    if (!ist_gross(*p) || z.teile == z.element.size()) return z;
+    const std::array<char, 3> symbol = {p[0], ist_klein(p[1]) ? p[1] : '\0', '\0'};
+    p += symbol[1] != '\0' ? 2 : 1;
+    if (ist_klein(*p)) return z;
+    const int nummer = elementnummer(symbol.data());
+    if (nummer < 0) return z;
+    z.element[z.teile] = static_cast<unsigned char>(nummer);
+    z.anzahl[z.teile++] = ist_ziffer(*p) ? getnumber(&p) : 1;
+  }
+  z.brauchbar = true;
+  return z;
+}
+
+struct Tabellenzerlegungen {
+  std::array<Zerlegung, 26> reste;
+  std::array<Zerlegung, 26> geschuetzt;
+  std::array<Zerlegung, 15> gruppen;
+};
+
+// Made at the first use from the tables as they are then; a row that points elsewhere later is not used.
+const Tabellenzerlegungen &zerlegungen() {
+  static const Tabellenzerlegungen t = [] {
+    Tabellenzerlegungen z;
+    for (std::size_t i = 0; i < 26; ++i) {
+      z.reste[i] = zerlege(aminos[i].formel);
+      z.geschuetzt[i] = zerlege(aminos_mit_sg[i].formel);
+    }
+    for (std::size_t i = 0; i < summenformeltabelle.size(); ++i) z.gruppen[i] = zerlege(summenformeltabelle[i].formel);
+    return z;
+  }();
+  return t;
+}
+
+// The capitals that begin a group abbreviation: a symbol beginning otherwise is no group.
+const std::uint32_t gruppenbuchstaben = [] {
+  std::uint32_t maske = 0;
+  for (const Gruppenzeile &zeile : summenformeltabelle) maske |= 1u << (zeile.abkuerzung[0] - 'A');
+  return maske;
+}();
+
+struct Symbolformel {
+  const char *formel;
+  const Zerlegung *zerlegt;  // null: count the text
+};
+
+Symbolformel aus_tabelle(const char *formel, const Zerlegung &z) {
+  return {formel, (z.brauchbar && z.formel == formel) ? &z : nullptr};
+}
+
 // The formula of a symbol read by getsymbol: residue, group, or the symbol itself as an element.
-const char *formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
-  const auto &reste = (pflag != 0) ? aminos_mit_sg : aminos;
-  const char *formel = "";
+Symbolformel formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
+  const bool geschuetzt = pflag != 0;
+  const auto &reste = geschuetzt ? aminos_mit_sg : aminos;
+  const auto &zerlegte_reste = geschuetzt ? zerlegungen().geschuetzt : zerlegungen().reste;
+  Symbolformel gefunden = {"", nullptr};
   if (peptid && sym[1] == '\0') {
-    formel = reste[static_cast<std::size_t>(sym[0] - 'A')].formel;
+    const auto zeile = static_cast<std::size_t>(sym[0] - 'A');
+    gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile]);
   } else if (sym[3] == '\0' && sym[2] != '\0') {  // every residue code has three letters
-    for (const Restzeile &zeile : reste)
-      if (zeile.code[0] == sym[0] && std::strcmp(zeile.code, sym.data()) == 0) {
-        formel = zeile.formel;
+    for (std::size_t zeile = 0; zeile < reste.size(); ++zeile)
+      if (reste[zeile].code[0] == sym[0] && std::strcmp(reste[zeile].code, sym.data()) == 0) {
+        gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile]);
         break;
       }
   }
-  if (formel[0] == '\0')
-    for (const Gruppenzeile &zeile : summenformeltabelle)
-      if (zeile.abkuerzung == sym.data()) {
-        formel = zeile.formel;
+  if (gefunden.formel[0] == '\0' && (gruppenbuchstaben >> (sym[0] - 'A') & 1u) != 0)
+    for (std::size_t zeile = 0; zeile < summenformeltabelle.size(); ++zeile)
+      if (summenformeltabelle[zeile].abkuerzung[0] == sym[0] && summenformeltabelle[zeile].abkuerzung == sym.data()) {
+        gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile]);
         break;
       }
-  if (formel[0] == '\0') {
+  if (gefunden.formel[0] == '\0') {
     eigen = sym;  // getsymbol overwrites sym while the formula is counted
-    formel = eigen.data();
+    gefunden = {eigen.data(), nullptr};
   }
-  return formel;
+  return gefunden;
+}
+
+void zaehle_zerlegung(const Zerlegung &z, int anzahl, Zaehler &zaehler) {
+  for (std::size_t i = 0; i < z.teile; ++i) zaehler.addiere(z.element[i], static_cast<long long>(z.anzahl[i]) * anzahl);
 }
 
 // Writes the counted elements in element order; an entry that would not fit the 400 bytes is left out.
 void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
   int zeichen = 6;  // six characters held back for a last entry
   std::size_t laenge = 0;
-  for (std::size_t nummer = 0; nummer < anzahl_elemente && zeichen < 400; ++nummer) {
-    const int anzahl = zaehler[nummer];
-    if (anzahl == 0) continue;
-    std::array<char, 16> eintrag{};
-    const std::string_view symbol = elemente[nummer];
-    symbol.copy(eintrag.data(), symbol.size());
-    char *ende = eintrag.data() + symbol.size();
-    if (anzahl > 1) ende = std::to_chars(ende, eintrag.data() + eintrag.size(), anzahl).ptr;
-    const auto n = static_cast<std::size_t>(ende - eintrag.data());
-    if (laenge + n > ergebnisgroesse - 1) {
-      zeichen = 400;
-      break;
+  for (std::size_t wort = 0; wort < zaehler.belegt.size() && zeichen < 400; ++wort) {
+    for (std::uint64_t bits = zaehler.belegt[wort]; bits != 0 && zeichen < 400; bits &= bits - 1) {
+      const std::size_t nummer = wort * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      const int anzahl = zaehler.anzahl[nummer];
+      if (anzahl == 0) continue;
+      std::array<char, 16> eintrag;
+      const std::string_view symbol = elemente[nummer];
+      symbol.copy(eintrag.data(), symbol.size());
+      char *ende = eintrag.data() + symbol.size();
+      if (anzahl > 1) ende = std::to_chars(ende, eintrag.data() + eintrag.size(), anzahl).ptr;
+      const auto n = static_cast<std::size_t>(ende - eintrag.data());
+      if (laenge + n > ergebnisgroesse - 1) {
+        zeichen = 400;
+        break;
+      }
+      std::memcpy(ergebnis + laenge, eintrag.data(), n);
+      laenge += n;
+      zeichen += static_cast<int>(n);
     }
-    std::memcpy(ergebnis + laenge, eintrag.data(), n);
-    laenge += n;
-    zeichen += static_cast<int>(n);
   }
   ergebnis[laenge] = '\0';
   if (zeichen >= 400) fehler1("Speicher fuer Summenformel zu klein");
@@ -158,6 +242,7 @@ char *baue(const char *p, const char **ende, int tiefe, bool &abbruch) {
       continue;
     }
     const char *formel = nullptr;
+    const Zerlegung *zerlegt = nullptr;
     char *inneres = nullptr;
     std::array<char, 8> eigen{};
     int multiplikator = 0;
@@ -204,11 +289,16 @@ char *baue(const char *p, const char **ende, int tiefe, bool &abbruch) {
         abbruch = true;
         break;
       }
-      formel = formel_des_symbols(peptid, eigen);
+      const Symbolformel gefunden = formel_des_symbols(peptid, eigen);
+      formel = gefunden.formel;
+      zerlegt = gefunden.zerlegt;
     }
     int anzahl = multiplikator;
     if (anzahl == 0) anzahl = ist_ziffer(*p) ? getnumber(&p) : 1;
-    zaehle(formel, anzahl, zaehler);
+    if (zerlegt != nullptr)
+      zaehle_zerlegung(*zerlegt, anzahl, zaehler);
+    else
+      zaehle(formel, anzahl, zaehler);
     std::free(inneres);
   }
   if (abbruch) return ergebnis;  // still the empty text
