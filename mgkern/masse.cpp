@@ -11,6 +11,15 @@ namespace {
 
 bool ist_trenner(char c) { return c == '-' || c == '=' || c == '_'; }
 
+// Formula characters by byte: capitals, '(', '[', '^', small letters, separators, ')' and ']'.
+constexpr std::array<bool, 256> formelzeichen = [] {
+  std::array<bool, 256> t{};
+  for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = true;
+  for (char c : {'(', '[', '^', '-', '=', '_', ')', ']'}) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+
 void ueberspringe_trenner(const char *&p) {
   while (ist_trenner(*p)) ++p;
 }
@@ -29,14 +38,11 @@ const Massenzeile *suche_zeile(const char *p, int modus, bool &actinium) {
   if (spalte < 0) return nullptr;
   const Paarzelle &zelle = massenindex.paare[static_cast<std::size_t>(*p - 'A')][static_cast<std::size_t>(spalte)];
   for (std::size_t j = 0; j < zelle.anzahl; ++j) {
-    const std::size_t i = zelle.zeilen[j];
-    const std::string_view symbol = tabelle[i].symbol;
-    std::size_t k = 2;
-    while (k < symbol.size() && p[k] == symbol[k]) ++k;  // stops at the text's end, which no symbol contains
-    if (k == symbol.size()) {
-      actinium = (i == zeile_actinium);
-      return &tabelle[i];
-    }
+    const Kandidat &k = zelle.kandidaten[j];
+    // The text's end stops the comparison: no symbol holds a NUL.
+    if (k.laenge > 2 && (p[2] != k.rest[0] || (k.laenge > 3 && p[3] != k.rest[1]))) continue;
+    actinium = (k.zeile == zeile_actinium);
+    return &tabelle[k.zeile];
   }
   return nullptr;
 }
@@ -109,9 +115,12 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
   double ergebnis = 0.0;
   for (;;) {
     const char c = *p;
-    if (!isformelzeichen(static_cast<unsigned char>(c)) || c == ')' || c == ']') break;
     double wert = 0.0;
-    if (c == '(' || c == '[') {
+    if (ist_gross(c)) {  // the common item first; a capital is a formula character and no closer
+      wert = symbolmasse(p, modus);
+    } else if (!formelzeichen[static_cast<unsigned char>(c)] || c == ')' || c == ']') {
+      break;
+    } else if (c == '(' || c == '[') {
       const char schliesser = (c == '(') ? ')' : ']';
       const char *innen = nullptr;
       wert = wiege(p + 1, &innen, modus, tiefe + 1);
@@ -120,8 +129,6 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
       if (errorflag != 0) break;
     } else if (c == '^' && ist_ziffer(p[1])) {
       wert = isotop(p, &p, modus | 2);
-    } else if (ist_gross(c)) {
-      wert = symbolmasse(p, modus);
     } else {
       fehler2("ungueltige Formel:", p);
       break;
@@ -162,10 +169,7 @@ int isfirstformelzeichen(int c) {
   return ist_gross(c) || c == '(' || c == '[' || c == '^';
 }
 
-int isformelzeichen(int c) {
-  c &= 0xFF;
-  return isfirstformelzeichen(c) || ist_klein(c) || ist_leer(c) || c == ')' || c == ']';
-}
+int isformelzeichen(int c) { return formelzeichen[static_cast<std::size_t>(c & 0xFF)]; }
 
 double mol_weight(char *formula, char **end, int mode) {
   const char *ende = formula;

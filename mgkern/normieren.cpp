@@ -1,4 +1,5 @@
 // Formula normaliser, bracket test and the one-shot mass of a formula text.
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +30,8 @@ void formel_normieren(const char *source, char *destination, int maxin, int maxo
       peptid = !peptid;
       ++zaehler;
     } else if (peptid && ist_gross(c)) {
-      const char *code = aminos[static_cast<std::size_t>(c - 'A')].code;
-      for (int i = 0; i < 3; ++i) *ziel++ = code[i];
+      std::memcpy(ziel, aminos[static_cast<std::size_t>(c - 'A')].code, 3);
+      ziel += 3;
       zaehler += 3;
     } else {
       *ziel++ = c;
@@ -67,7 +68,8 @@ double calculate_mol_weight(const char *formula, int mode) {
     return 0.0;
   }
   const std::size_t groesse = 4 * laenge + 1;
-  char *puffer = static_cast<char *>(std::calloc(groesse, 1));
+  std::array<char, 2048> klein;  // the normaliser terminates what it writes; a short text needs no allocation
+  char *puffer = groesse <= klein.size() ? klein.data() : static_cast<char *>(std::calloc(groesse, 1));
   if (puffer == nullptr) {
     fehler1("zu wenig Speicher");
     return 0.0;
@@ -84,7 +86,7 @@ double calculate_mol_weight(const char *formula, int mode) {
     masse = mol_weight(puffer, &ende, mode);
     if (get_actinium_warnung() > 0) warnung1("Hinweis: Ac = Actinium, Ace = Acetyl");
   }
-  std::free(puffer);
+  if (puffer != klein.data()) std::free(puffer);
   return masse;
 }
 

@@ -307,7 +307,10 @@ constexpr Buchstabenindex baue_index(std::span<const Massenzeile> zeilen) {
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
     const std::string_view s = zeilen[i].symbol;
     Paarzelle &zelle = index.paare[static_cast<std::size_t>(s[0] - 'A')][static_cast<std::size_t>(Buchstabenindex::spalte(s[1]))];
-    zelle.zeilen[zelle.anzahl++] = static_cast<unsigned char>(i);
+    Kandidat &k = zelle.kandidaten[zelle.anzahl++];
+    k.zeile = static_cast<unsigned char>(i);
+    k.laenge = static_cast<unsigned char>(s.size());
+    k.rest = {s.size() > 2 ? s[2] : '\0', s.size() > 3 ? s[3] : '\0'};
   }
   return index;
 }
@@ -317,7 +320,7 @@ constexpr bool index_passt(std::span<const Massenzeile> zeilen) {
   std::array<std::array<std::size_t, 27>, 26> anzahl{};
   for (const Massenzeile &z : zeilen) {
     const std::string_view s = z.symbol;
-    if (s.size() < 2 || s[0] < 'A' || s[0] > 'Z' || Buchstabenindex::spalte(s[1]) < 0) return false;
+    if (s.size() < 2 || s.size() > 4 || s[0] < 'A' || s[0] > 'Z' || Buchstabenindex::spalte(s[1]) < 0) return false;
     if (++anzahl[static_cast<std::size_t>(s[0] - 'A')][static_cast<std::size_t>(Buchstabenindex::spalte(s[1]))] > 4)
       return false;
   }

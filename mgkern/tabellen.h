@@ -31,8 +31,13 @@ inline constexpr int zeile_actinium = 1;
 
 // Rows of the mass tables by their first two characters (a capital, then a small letter or the Z of PZ and MZ),
 // in table order: the scan compares only these few rows.
+struct Kandidat {
+  unsigned char zeile;
+  unsigned char laenge;      // of the symbol, 2 to 4
+  std::array<char, 2> rest;  // its third and fourth character, 0 where it is shorter
+};
 struct Paarzelle {
-  std::array<unsigned char, 4> zeilen;
+  std::array<Kandidat, 4> kandidaten;
   unsigned char anzahl;
 };
 struct Buchstabenindex {
