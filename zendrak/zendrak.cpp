@@ -97,10 +97,7 @@ struct Lesepuffer {
 };
 Lesepuffer stapelpuffer;
 
-void stapel_von_vorn() {
-  if (fp1 != nullptr) std::rewind(fp1);
-  stapelpuffer.pos = stapelpuffer.ende = 0;
-}
+void stapelpuffer_leeren() { stapelpuffer.pos = stapelpuffer.ende = 0; }
 
 bool lies_stapelzeile(Stapelzeile &zeile_) {
   Lesepuffer &b = stapelpuffer;
@@ -214,7 +211,7 @@ int stapel_oeffnen() {
     std::fprintf(aus, "Datei '%s' nicht gefunden.\n", dateiname1.data());
     return 1;
   }
-  stapel_von_vorn();
+  stapelpuffer_leeren();
   Stapelzeile z;
   if (!lies_stapelzeile(z)) {
     std::fprintf(aus, "kann Peptid von '%s' nicht einlesen.\n", dateiname1.data());
@@ -236,7 +233,14 @@ int stapel_oeffnen() {
     }
     if (anzahlpeptide < INT_MAX) ++anzahlpeptide;
   }
-  stapel_von_vorn();
+  // Counted; now open it again and pass over the first line, which is already in zeile.
+  std::fclose(fp1);
+  stapelpuffer_leeren();
+  fp1 = std::fopen(dateiname1.data(), "r");
+  if (fp1 == nullptr) {
+    std::fprintf(aus, "Datei '%s' nicht gefunden.\n", dateiname1.data());
+    return 1;
+  }
   lies_stapelzeile(weitere);
   return 0;
 }
@@ -385,6 +389,10 @@ void zuruecksetzen(std::FILE *in, std::FILE *out, std::FILE *err) {
   ersteaminos.fill('\0');
   aspflag = 0;
   pflag = 0;
+  stapelpuffer_leeren();
+  fehlertext.fill('\0');
+  warnungstext.fill('\0');
+  error_reset(nullptr, nullptr);
   mgkern::aminos_zuruecksetzen();
   reagenzien_zuruecksetzen();
 }
@@ -484,7 +492,7 @@ char *naechstespeptid() {
 
 void mystrncpy(char *destination, const char *source, int count) {
   int n = 0;
-  while (n < count - 1 && source[n] != '\0') {
+  while (n + 1 < count && source[n] != '\0') {
     destination[n] = source[n];
     ++n;
   }
