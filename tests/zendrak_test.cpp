@@ -86,8 +86,10 @@ TEST(Mystrncpy, KopiertBegrenztUndMeldetRest) {
   EXPECT_STREQ(ziel.data(), "ab");
   zendrak::mystrncpy(ziel.data(), "ab", 1);
   EXPECT_STREQ(ziel.data(), "");
-  EXPECT_EQ(lies_alles(zendrak::fehl),
-            "Error in strncpy() source string too long\nError in strncpy() source string too long\n");
+  zendrak::mystrncpy(ziel.data(), "ab", INT_MIN);
+  EXPECT_STREQ(ziel.data(), "");
+  const std::string meldung = "Error in strncpy() source string too long\n";
+  EXPECT_EQ(lies_alles(zendrak::fehl), meldung + meldung + meldung);
   zendrak::fehl = stderr;
 }
 
