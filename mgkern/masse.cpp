@@ -113,12 +113,14 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
     return 0.0;
   }
   double ergebnis = 0.0;
+  bool fehlerfrei = false;  // the loop ended at a character that is no item, not at a fault
   for (;;) {
     const char c = *p;
     double wert = 0.0;
     if (ist_gross(c)) {  // the common item first; a capital is a formula character and no closer
       wert = symbolmasse(p, modus);
     } else if (!formelzeichen[static_cast<unsigned char>(c)] || c == ')' || c == ']') {
+      fehlerfrei = true;
       break;
     } else if (c == '(' || c == '[') {
       const char schliesser = (c == '(') ? ')' : ']';
@@ -142,7 +144,8 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
     ergebnis += anzahl * wert;
     ueberspringe_trenner(p);
   }
-  if (*p == '*') {
+  // Only a normal end can stand on '*': after a fault the scan stops, and the position is not read again.
+  if (fehlerfrei && *p == '*') {
     ++p;
     int faktor = 1;
     if (ist_ziffer(*p)) {

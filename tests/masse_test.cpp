@@ -63,6 +63,8 @@ constexpr Fall faelle[] = {
     {"Ca(OH",            "40.078",           "39.96259",         "fehlende Klammer",       -1},
     {"Ca(OH]",           "40.078",           "39.96259",         "fehlende Klammer",       -1},
     {"(Xy)",             "0.000000",         "0.000000",         "Unbekannt:Xy)",          -1}, // no second error
+    {"Q*5H2O",           "0.000000",         "0.000000",         "Unbekannt:Q*5H2O",       1 }, // a fault: no tail
+    {"Ca(OH]*2H2O",      "40.078",           "39.96259",         "fehlende Klammer",       6 },
     {"H99999999999",     "2164534667.15718", "2164287706.53778", "",                       12}, // count at INT_MAX
 };
 
