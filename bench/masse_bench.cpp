@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -77,6 +78,24 @@ void Peptidsummenformel(benchmark::State &state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
+// The yardstick: plainly reading the same peptides as lines of a text, one line an item.
+void Zeilenlesen(benchmark::State &state) {
+  std::string text;
+  for (const std::string &p : peptide()) text += p + '\n';
+  std::FILE *datei = fmemopen(text.data(), text.size(), "r");
+  std::array<char, 402> zeile{};
+  for (auto _ : state) {
+    if (std::fgets(zeile.data(), static_cast<int>(zeile.size()), datei) == nullptr) {
+      std::rewind(datei);
+      continue;
+    }
+    benchmark::DoNotOptimize(zeile.data());
+  }
+  std::fclose(datei);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+BENCHMARK(Zeilenlesen);
 BENCHMARK(Peptidmasse)->Arg(0)->Arg(1);
 BENCHMARK(Formelmasse)->Arg(0)->Arg(1);
 BENCHMARK(FlacheFormelmasse)->Arg(0);

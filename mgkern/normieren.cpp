@@ -1,4 +1,5 @@
 // Formula normaliser, bracket test and the one-shot mass of a formula text.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -8,9 +9,20 @@
 
 using namespace mgkern;
 
-extern "C" {
+namespace {
 
-void formel_normieren(const char *source, char *destination, int maxin, int maxout) {
+struct Klammerbilanz {
+  long long rund = 0;
+  long long eckig = 0;
+
+  int wert() const {  // as klammertest gives it
+    const long long bilanz = (rund != 0) ? rund : eckig;
+    return static_cast<int>(std::clamp<long long>(bilanz, INT_MIN, INT_MAX));
+  }
+};
+
+// The normaliser, which also counts the brackets it writes: they are those of the normalised text.
+void normiere(const char *source, char *destination, int maxin, int maxout, Klammerbilanz &klammern) {
   if (destination == nullptr || maxout < 1) return;
   if (source == nullptr) source = "";
   bool peptid = false;
@@ -21,7 +33,11 @@ void formel_normieren(const char *source, char *destination, int maxin, int maxo
     const char c = *source++;
     ++gelesen;
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 128) {
+    if (peptid && ist_gross(c)) {
+      std::memcpy(ziel, aminos[static_cast<std::size_t>(c - 'A')].code, 3);
+      ziel += 3;
+      zaehler += 3;
+    } else if (byte >= 128) {
       fehler0("Sonderzeichen ignoriert", c);
     } else if (c == '\t' || c == '\n' || c == ' ') {
       continue;
@@ -29,17 +45,30 @@ void formel_normieren(const char *source, char *destination, int maxin, int maxo
       *ziel++ = '-';
       peptid = !peptid;
       ++zaehler;
-    } else if (peptid && ist_gross(c)) {
-      std::memcpy(ziel, aminos[static_cast<std::size_t>(c - 'A')].code, 3);
-      ziel += 3;
-      zaehler += 3;
     } else {
       *ziel++ = c;
       ++zaehler;
+      switch (c) {
+        case '(': ++klammern.rund; break;
+        case ')': --klammern.rund; break;
+        case '[': ++klammern.eckig; break;
+        case ']': --klammern.eckig; break;
+        default: break;
+      }
     }
   }
   *ziel = '\0';
 }
+
+}  // namespace
+
+extern "C" {
+
+void formel_normieren(const char *source, char *destination, int maxin, int maxout) {
+  Klammerbilanz klammern;
+  normiere(source, destination, maxin, maxout, klammern);
+}
+
 
 int klammertest(const char *text) {
   if (text == nullptr) return 0;
@@ -74,9 +103,10 @@ double calculate_mol_weight(const char *formula, int mode) {
     fehler1("zu wenig Speicher");
     return 0.0;
   }
-  formel_normieren(formula, puffer, static_cast<int>(laenge + 1), static_cast<int>(groesse));
+  Klammerbilanz klammern;
+  normiere(formula, puffer, static_cast<int>(laenge + 1), static_cast<int>(groesse), klammern);
   double masse = 0.0;
-  const int bilanz = klammertest(puffer);
+  const int bilanz = klammern.wert();
   if (bilanz < 0) {
     fehler1("fehlende Klammer auf");
   } else if (bilanz > 0) {
