@@ -1,4 +1,5 @@
 // Sum formula of a formula or peptide text: every symbol becomes a formula of elements, which is counted.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -179,31 +180,57 @@ void zaehle_zerlegung(const Zerlegung &z, int anzahl, Zaehler &zaehler) {
   for (std::size_t i = 0; i < z.teile; ++i) zaehler.addiere(z.element[i], static_cast<long long>(z.anzahl[i]) * anzahl);
 }
 
-// Writes the counted elements in element order; an entry that would not fit the 400 bytes is left out.
+// Element numbers in the order the sorter gives their entries: by capital, then by small letter, a symbol of
+// one letter before those of two (C, Ca, Cd, ..., D, Db).
+constexpr std::array<unsigned char, anzahl_elemente> alphabetisch = [] {
+  std::array<unsigned char, anzahl_elemente> reihe{};
+  for (std::size_t i = 0; i < anzahl_elemente; ++i) reihe[i] = static_cast<unsigned char>(i);
+  for (std::size_t i = 1; i < anzahl_elemente; ++i)  // insertion sort, as the sorter does it
+    for (std::size_t j = i; j > 0 && elemente[reihe[j]] < elemente[reihe[j - 1]]; --j) std::swap(reihe[j], reihe[j - 1]);
+  return reihe;
+}();
+
+// The entry of an element: its symbol and, above 1, its count. Returns its length.
+std::size_t eintrag_von(std::size_t nummer, int anzahl, std::array<char, 16> &eintrag) {
+  const std::string_view symbol = elemente[nummer];
+  symbol.copy(eintrag.data(), symbol.size());
+  char *ende = eintrag.data() + symbol.size();
+  if (anzahl > 1) ende = std::to_chars(ende, eintrag.data() + eintrag.size(), anzahl).ptr;
+  return static_cast<std::size_t>(ende - eintrag.data());
+}
+
+// Writes the counted elements. Which entries fit is decided in element order, as they are appended: while fewer
+// than 394 characters stand, and an entry that would pass the 400 bytes is left out. The entries that fit are
+// then written in the sorter's order, which is the same as appending them all and sorting the text.
 void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
   int zeichen = 6;  // six characters held back for a last entry
   std::size_t laenge = 0;
+  std::array<bool, anzahl_elemente> passt{};
+  std::array<char, 16> eintrag;
   for (std::size_t wort = 0; wort < zaehler.belegt.size() && zeichen < 400; ++wort) {
     for (std::uint64_t bits = zaehler.belegt[wort]; bits != 0 && zeichen < 400; bits &= bits - 1) {
       const std::size_t nummer = wort * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       const int anzahl = zaehler.anzahl[nummer];
       if (anzahl == 0) continue;
-      std::array<char, 16> eintrag;
-      const std::string_view symbol = elemente[nummer];
-      symbol.copy(eintrag.data(), symbol.size());
-      char *ende = eintrag.data() + symbol.size();
-      if (anzahl > 1) ende = std::to_chars(ende, eintrag.data() + eintrag.size(), anzahl).ptr;
-      const auto n = static_cast<std::size_t>(ende - eintrag.data());
+      const std::size_t n = eintrag_von(nummer, anzahl, eintrag);
       if (laenge + n > ergebnisgroesse - 1) {
         zeichen = 400;
         break;
       }
-      std::memcpy(ergebnis + laenge, eintrag.data(), n);
+      passt[nummer] = true;
       laenge += n;
       zeichen += static_cast<int>(n);
     }
   }
-  ergebnis[laenge] = '\0';
+  char *p = ergebnis;
+  if (laenge > 0)
+    for (const unsigned char nummer : alphabetisch)
+      if (passt[nummer]) {
+        const std::size_t n = eintrag_von(nummer, zaehler.anzahl[nummer], eintrag);
+        std::memcpy(p, eintrag.data(), n);
+        p += n;
+      }
+  *p = '\0';
   if (zeichen >= 400) fehler1("Speicher fuer Summenformel zu klein");
 }
 
@@ -303,8 +330,7 @@ char *baue(const char *p, const char **ende, int tiefe, bool &abbruch) {
   }
   if (abbruch) return ergebnis;  // still the empty text
   *ende = p;
-  schreibe_ergebnis(zaehler, ergebnis);
-  summesortieren(ergebnis);
+  schreibe_ergebnis(zaehler, ergebnis);  // already in the sorter's order
   return ergebnis;
 }
 
