@@ -10,13 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
   if (groesse < 2) return 0;
   // The first two bytes choose the buffer sizes; the rest is the formula text.
-  const std::size_t meldegroesse = daten[0] % 24;  // 0 means no buffer: messages go to standard output
+  const std::size_t meldegroesse = daten[0] % 24;  // 0: no buffer, messages go to standard output
   const int ausgabegroesse = daten[1] % 40 + 1;
   std::vector<char> text(daten + 2, daten + groesse);
   text.push_back('\0');
 
-  std::vector<char> fehler(meldegroesse + 1), warnung(meldegroesse + 1);
-  error_reset_n(meldegroesse ? fehler.data() : nullptr, meldegroesse, warnung.data(), meldegroesse);
+  // Exactly the stated sizes on the heap: a write past them is caught.
+  std::vector<char> fehler(meldegroesse), warnung(meldegroesse);
+  error_reset_n(fehler.data(), meldegroesse, warnung.data(), meldegroesse);
   calculate_mol_weight(text.data(), 0);
   calculate_mol_weight(text.data(), 1);
 

@@ -58,5 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
   if (ein != nullptr && aus != nullptr) zendrak_run(static_cast<int>(argumente.size()), argv.data(), ein, aus, aus);
   if (ein != nullptr) std::fclose(ein);
   if (aus != nullptr) std::fclose(aus);
+  std::remove(stapelpfad.c_str());
+  std::remove(eingabepfad.c_str());
   return 0;
 }

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -83,14 +83,18 @@ void fehler1s(const char *format, const char *argument) {
   if (format == nullptr) format = "";
   if (argument == nullptr) argument = "";
   if (!errorstring.empty()) {
-    const std::less<const char *> vor;
-    const bool im_puffer = !vor(argument, errorstring.data()) && vor(argument, errorstring.data() + errorstring.size());
-    if (im_puffer) {  // formatting into the buffer the argument lies in would overwrite it
-      if (std::snprintf(scratch.data(), scratch.size(), format, argument) < 0) scratch[0] = '\0';
-      kopiere_gekuerzt(errorstring, scratch.data());
-    } else if (std::snprintf(errorstring.data(), errorstring.size(), format, argument) < 0) {
-      errorstring[0] = '\0';
+    // Composed apart from the caller's buffer, in which the format or the argument may lie, then cut to it.
+    const int noetig = std::snprintf(nullptr, 0, format, argument);
+    const std::size_t groesse = noetig > 0 ? static_cast<std::size_t>(noetig) + 1 : 1;
+    char *text = groesse <= scratch.size() ? scratch.data() : static_cast<char *>(std::malloc(groesse));
+    std::size_t platz = groesse;
+    if (text == nullptr) {  // no memory for the whole text: its first 399 characters
+      text = scratch.data();
+      platz = scratch.size();
     }
+    if (std::snprintf(text, platz, format, argument) < 0) text[0] = '\0';
+    kopiere_gekuerzt(errorstring, text);
+    if (text != scratch.data()) std::free(text);
   } else {
     std::printf(format, argument);
   }

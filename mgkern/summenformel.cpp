@@ -88,6 +88,7 @@ void zaehle(const char *formel, int anzahl, Zaehler &zaehler) {
 // are taken apart; any other is counted from its text, which reports what is wrong with it.
 struct Zerlegung {
   const char *formel = nullptr;  // the table text it was made from
+  std::array<char, 24> text{};   // and a copy of it: a row may point at the same place with other text
   std::array<unsigned char, 12> element{};
   std::array<int, 12> anzahl{};
   std::size_t teile = 0;
@@ -97,6 +98,8 @@ struct Zerlegung {
 Zerlegung zerlege(const char *formel) {
   Zerlegung z;
   z.formel = formel;
+  if (std::strlen(formel) >= z.text.size()) return z;
+  std::memcpy(z.text.data(), formel, std::strlen(formel) + 1);
   for (const char *p = formel; *p != '\0';) {
     if (!ist_gross(*p) || z.teile == z.element.size()) return z;
     const std::array<char, 3> symbol = {p[0], ist_klein(p[1]) ? p[1] : '\0', '\0'};
@@ -115,6 +118,7 @@ struct Tabellenzerlegungen {
   std::array<Zerlegung, 26> reste;
   std::array<Zerlegung, 26> geschuetzt;
   std::array<Zerlegung, 15> gruppen;
+  std::uint32_t gruppenbuchstaben = 0;  // the capitals that begin a group abbreviation
 };
 
 // Made at the first use from the tables as they are then; a row that points elsewhere later is not used.
@@ -125,18 +129,14 @@ const Tabellenzerlegungen &zerlegungen() {
       z.reste[i] = zerlege(aminos[i].formel);
       z.geschuetzt[i] = zerlege(aminos_mit_sg[i].formel);
     }
-    for (std::size_t i = 0; i < summenformeltabelle.size(); ++i) z.gruppen[i] = zerlege(summenformeltabelle[i].formel);
+    for (std::size_t i = 0; i < summenformeltabelle.size(); ++i) {
+      z.gruppen[i] = zerlege(summenformeltabelle[i].formel);
+      z.gruppenbuchstaben |= 1u << (summenformeltabelle[i].abkuerzung[0] - 'A');
+    }
     return z;
   }();
   return t;
 }
-
-// The capitals that begin a group abbreviation: a symbol beginning otherwise is no group.
-const std::uint32_t gruppenbuchstaben = [] {
-  std::uint32_t maske = 0;
-  for (const Gruppenzeile &zeile : summenformeltabelle) maske |= 1u << (zeile.abkuerzung[0] - 'A');
-  return maske;
-}();
 
 struct Symbolformel {
   const char *formel;
@@ -144,7 +144,8 @@ struct Symbolformel {
 };
 
 Symbolformel aus_tabelle(const char *formel, const Zerlegung &z) {
-  return {formel, (z.brauchbar && z.formel == formel) ? &z : nullptr};
+  const bool gleich = z.brauchbar && z.formel == formel && std::strcmp(z.text.data(), formel) == 0;
+  return {formel, gleich ? &z : nullptr};
 }
 
 // The formula of a symbol read by getsymbol: residue, group, or the symbol itself as an element.
@@ -163,7 +164,7 @@ Symbolformel formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
         break;
       }
   }
-  if (gefunden.formel[0] == '\0' && (gruppenbuchstaben >> (sym[0] - 'A') & 1u) != 0)
+  if (gefunden.formel[0] == '\0' && (zerlegungen().gruppenbuchstaben >> (sym[0] - 'A') & 1u) != 0)
     for (std::size_t zeile = 0; zeile < summenformeltabelle.size(); ++zeile)
       if (summenformeltabelle[zeile].abkuerzung[0] == sym[0] && summenformeltabelle[zeile].abkuerzung == sym.data()) {
         gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile]);
