@@ -118,8 +118,26 @@ TEST_F(Diagnose, GroessenDesAufrufersGelten) {
   EXPECT_EQ(std::string_view(gross.data()), ("Unbekannt:" + lang_q).substr(0, 399));
   fehler0(lang_q.c_str(), 'x');
   EXPECT_EQ(std::strlen(gross.data()), 399u);
-  EXPECT_EQ(mgkern::errorflag, 3);
+  fehler1s(symbol_format, lang_q.c_str());  // composed whole, then cut to the caller's buffer
+  EXPECT_EQ(std::string_view(gross.data()), ("ungueltiges Symbol: " + lang_q + " in getsummenformel()").substr(0, 999));
+  EXPECT_EQ(mgkern::errorflag, 4);
   error_reset(nullptr, nullptr);  // the local buffers end here
+}
+
+// A caller may hand the channel a text that lies in its own error buffer: format and argument stay readable.
+TEST_F(Diagnose, TextImEigenenPuffer) {
+  std::array<char, 200> puffer{};
+  error_reset_n(puffer.data(), puffer.size(), nullptr, 0);
+  const std::string format = "%s und noch ein Text dahinter";
+  format.copy(puffer.data(), format.size());
+  puffer[format.size()] = '\0';
+  fehler1s(puffer.data(), "ARGUMENT");
+  EXPECT_STREQ(puffer.data(), "ARGUMENT und noch ein Text dahinter");
+  fehler1s("<%s>", puffer.data() + 9);
+  EXPECT_STREQ(puffer.data(), "<und noch ein Text dahinter>");
+  fehler1(puffer.data() + 1);
+  EXPECT_STREQ(puffer.data(), "und noch ein Text dahinter>");
+  error_reset(nullptr, nullptr);
 }
 
 TEST_F(Diagnose, OhnePufferGehenFehlerAufStandardausgabe) {

@@ -195,6 +195,21 @@ TEST_F(Summenformel, MmtStattTrtWirdGelesen) {
   EXPECT_EQ(summenformel_von("H~C~OH"), "C3H7NO2S");
 }
 
+// A row's formula is read as it stands at each call, also when its text changes in place.
+TEST_F(Summenformel, ZeileMitGeaenderterFormel) {
+  pflag = 1;
+  EXPECT_EQ(summenformel_von("H~C~OH"), "C22H21NO2S");
+  std::array<char, 16> formel{};
+  std::string("C23H21NO2S").copy(formel.data(), 10);
+  mgkern::aminos_mit_sg[2].formel = formel.data();
+  EXPECT_EQ(summenformel_von("H~C~OH"), "C23H23NO3S");
+  formel.fill('\0');
+  std::string("C3H5NOS").copy(formel.data(), 7);
+  EXPECT_EQ(summenformel_von("H~C~OH"), "C3H7NO2S");
+  mgkern::aminos_zuruecksetzen();
+  EXPECT_EQ(summenformel_von("H~C~OH"), "C22H21NO2S");
+}
+
 TEST_F(Summenformel, Endposition) {
   struct Endfall {
     const char *text;
