@@ -143,9 +143,15 @@ struct Symbolformel {
   const Zerlegung *zerlegt;  // null: count the text
 };
 
-Symbolformel aus_tabelle(const char *formel, const Zerlegung &z) {
-  const bool gleich = z.brauchbar && z.formel == formel && std::strcmp(z.text.data(), formel) == 0;
+// The parts of a row are used while the row holds the text they were made from. The texts of the constant
+// tables, and those the writable table starts with, are string literals: for them the place tells it.
+Symbolformel aus_tabelle(const char *formel, const Zerlegung &z, bool literal) {
+  const bool gleich = z.brauchbar && z.formel == formel && (literal || std::strcmp(z.text.data(), formel) == 0);
   return {formel, gleich ? &z : nullptr};
+}
+
+bool ist_literal(bool geschuetzt, std::size_t zeile) {
+  return !geschuetzt || aminos_mit_sg[zeile].formel == aminos_mit_sg_anfang[zeile].formel;
 }
 
 // The formula of a symbol read by getsymbol: residue, group, or the symbol itself as an element.
@@ -156,18 +162,18 @@ Symbolformel formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
   Symbolformel gefunden = {"", nullptr};
   if (peptid && sym[1] == '\0') {
     const auto zeile = static_cast<std::size_t>(sym[0] - 'A');
-    gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile]);
+    gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile], ist_literal(geschuetzt, zeile));
   } else if (sym[3] == '\0' && sym[2] != '\0') {  // every residue code has three letters
     for (std::size_t zeile = 0; zeile < reste.size(); ++zeile)
       if (reste[zeile].code[0] == sym[0] && std::strcmp(reste[zeile].code, sym.data()) == 0) {
-        gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile]);
+        gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile], ist_literal(geschuetzt, zeile));
         break;
       }
   }
   if (gefunden.formel[0] == '\0' && (zerlegungen().gruppenbuchstaben >> (sym[0] - 'A') & 1u) != 0)
     for (std::size_t zeile = 0; zeile < summenformeltabelle.size(); ++zeile)
       if (summenformeltabelle[zeile].abkuerzung[0] == sym[0] && summenformeltabelle[zeile].abkuerzung == sym.data()) {
-        gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile]);
+        gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile], true);
         break;
       }
   if (gefunden.formel[0] == '\0') {
@@ -191,6 +197,13 @@ constexpr std::array<unsigned char, anzahl_elemente> alphabetisch = [] {
   return reihe;
 }();
 
+// The place of each element number in that order.
+constexpr std::array<unsigned char, anzahl_elemente> rang = [] {
+  std::array<unsigned char, anzahl_elemente> r{};
+  for (std::size_t platz = 0; platz < anzahl_elemente; ++platz) r[alphabetisch[platz]] = static_cast<unsigned char>(platz);
+  return r;
+}();
+
 // The entry of an element: its symbol and, above 1, its count. Returns its length.
 std::size_t eintrag_von(std::size_t nummer, int anzahl, std::array<char, 16> &eintrag) {
   const std::string_view symbol = elemente[nummer];
@@ -206,7 +219,7 @@ std::size_t eintrag_von(std::size_t nummer, int anzahl, std::array<char, 16> &ei
 void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
   int zeichen = 6;  // six characters held back for a last entry
   std::size_t laenge = 0;
-  std::array<bool, anzahl_elemente> passt{};
+  std::array<std::uint64_t, 2> passt{};  // by place in the sorter's order
   std::array<char, 16> eintrag;
   for (std::size_t wort = 0; wort < zaehler.belegt.size() && zeichen < 400; ++wort) {
     for (std::uint64_t bits = zaehler.belegt[wort]; bits != 0 && zeichen < 400; bits &= bits - 1) {
@@ -218,19 +231,20 @@ void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
         zeichen = 400;
         break;
       }
-      passt[nummer] = true;
+      const std::size_t platz = rang[nummer];
+      passt[platz / 64] |= std::uint64_t{1} << (platz % 64);
       laenge += n;
       zeichen += static_cast<int>(n);
     }
   }
   char *p = ergebnis;
-  if (laenge > 0)
-    for (const unsigned char nummer : alphabetisch)
-      if (passt[nummer]) {
-        const std::size_t n = eintrag_von(nummer, zaehler.anzahl[nummer], eintrag);
-        std::memcpy(p, eintrag.data(), n);
-        p += n;
-      }
+  for (std::size_t wort = 0; wort < passt.size(); ++wort)
+    for (std::uint64_t bits = passt[wort]; bits != 0; bits &= bits - 1) {
+      const std::size_t nummer = alphabetisch[wort * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      const std::size_t n = eintrag_von(nummer, zaehler.anzahl[nummer], eintrag);
+      std::memcpy(p, eintrag.data(), n);
+      p += n;
+    }
   *p = '\0';
   if (zeichen >= 400) fehler1("Speicher fuer Summenformel zu klein");
 }

@@ -453,6 +453,7 @@ const std::array<Restzeile, 26> aminos = {{
     {"Zxx", ""        }, // Z
 }};
 
+const std::array<Restzeile, 26> aminos_mit_sg_anfang = geschuetzt;
 std::array<Restzeile, 26> aminos_mit_sg = geschuetzt;
 
 void aminos_zuruecksetzen() { aminos_mit_sg = geschuetzt; }

@@ -57,6 +57,7 @@ extern const std::array<double, 26> einzelzeichen_iso;
 
 extern const std::array<Restzeile, 26> aminos;
 extern std::array<Restzeile, 26> aminos_mit_sg;  // option L rewrites row C
+extern const std::array<Restzeile, 26> aminos_mit_sg_anfang;  // its rows as the program starts
 extern const std::array<Gruppenzeile, 15> summenformeltabelle;
 
 // Element symbols by element number: D, then H (1) to Cn (112), then T.
