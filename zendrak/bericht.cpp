@@ -1,7 +1,10 @@
 // Consumption report: building blocks, resin and solutions for one peptide or a whole batch file.
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "mgkern.h"
 #include "reagenzien.h"
@@ -27,26 +30,30 @@ int saettigend(long long wert) {
   return static_cast<int>(wert);
 }
 
-void kopf(const char *kette) {
-  std::fputs(acetylflag ? "Peptid: Ace~" : "Peptid: H~", aus);
-  std::fputs(kette, aus);
-  std::fputs(amidflag ? "~NH2\n" : "~OH\n", aus);
+// "Peptid: " and the chain with the end groups the flags give, written as one piece.
+void kopf(std::string_view kette) {
+  std::array<char, 32 + zeilengroesse> zeile_{};
+  char *p = zeile_.data();
+  const auto anhaengen = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  anhaengen(acetylflag ? "Peptid: Ace~" : "Peptid: H~");
+  anhaengen(kette.substr(0, zeilengroesse));
+  anhaengen(amidflag ? "~NH2\n" : "~OH\n");
+  std::fwrite(zeile_.data(), 1, static_cast<std::size_t>(p - zeile_.data()), aus);
 }
 
-// Counts the couplings of one chain; on Wang resin the last residue comes preloaded.
-void kette_zaehlen(const char *kette, std::array<int, 26> &aminoanzahl) {
-  const std::size_t laenge = std::strlen(kette);
-  for (std::size_t i = 0; i < laenge; ++i) {
+// Counts the couplings of one chain; on Wang resin the last residue comes preloaded. A chain with a D anywhere
+// asks for the deprotection with HOBt.
+void kette_zaehlen(std::string_view kette, std::array<unsigned long long, 26> &aminoanzahl) {
+  const std::size_t vorgeladen = amidflag ? kette.size() : kette.size() - 1;  // no index when there is none
+  for (std::size_t i = 0; i < kette.size(); ++i) {
     const char c = kette[i];
     if (c < 'A' || c > 'Z') {
       std::fprintf(aus, "unknown: %c ignored\n", c);
       continue;
     }
-    if (!amidflag && i + 1 == laenge) continue;
-    int &n = aminoanzahl[static_cast<std::size_t>(c - 'A')];
-    if (n < INT_MAX) ++n;
+    if (c == 'D') aspflag = 1;
+    if (i != vorgeladen) ++aminoanzahl[static_cast<std::size_t>(c - 'A')];
   }
-  if (std::strchr(kette, 'D') != nullptr) aspflag = 1;
 }
 
 // Molar mass of the protected building block of a letter, as Fmoc~X~OH.
@@ -80,10 +87,11 @@ void chemikalienverbrauch(const char *kette, double ansatz) {
   std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", aus);
   std::fputs("-----------------------------------------------------------\n", aus);
 
-  std::array<int, 26> aminoanzahl{};
+  std::array<unsigned long long, 26> aminoanzahl{};
   for (;;) {
-    kopf(kette);
-    kette_zaehlen(kette, aminoanzahl);
+    const std::string_view k(kette);
+    kopf(k);
+    kette_zaehlen(k, aminoanzahl);
     --anzahlpeptide;
     if (anzahlpeptide <= 0) break;
     kette = naechstespeptid();
@@ -101,7 +109,7 @@ void chemikalienverbrauch(const char *kette, double ansatz) {
   for (int i = 0; i < positionen; ++i) {
     const int k = alle ? i : ord[static_cast<std::size_t>(i)];
     const auto index = static_cast<std::size_t>(k);
-    const int n = aminoanzahl[index];
+    const int n = static_cast<int>(std::min<unsigned long long>(aminoanzahl[index], INT_MAX));
     const Baustein &r = peptab[index];
     const char buchstabe = static_cast<char>('A' + k);
     if (n > 0) {
