@@ -19,8 +19,8 @@ constexpr const char *isotopenwarnung = "Isotope werden nicht in der Summenforme
 
 std::array<char, 8> sym{};
 
-// Element symbols as writable texts for getelementsymbol, whose C signature hands out char *.
-std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
+// Element symbols as writable texts for getelementsymbol, whose C signature hands out char *; set before start-up.
+constinit std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
   std::array<std::array<char, 3>, anzahl_elemente> texte{};
   for (std::size_t i = 0; i < anzahl_elemente; ++i) elemente[i].copy(texte[i].data(), 2);
   return texte;
