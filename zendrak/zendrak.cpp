@@ -282,6 +282,13 @@ int eingabe(const char *argument) {
   return -1;
 }
 
+// A label and a text as one line, as "%s\n" after the label prints it.
+void zeile_zeigen(const char *vorspann, const char *text) {
+  std::fputs(vorspann, aus);
+  std::fputs(text, aus);
+  std::fputc('\n', aus);
+}
+
 void meldungen_zeigen() {
   if (warnungstext[0] != '\0') std::fprintf(aus, "%s\n", warnungstext.data());
   if (fehlertext[0] != '\0') std::fprintf(aus, "Error: %s\n", fehlertext.data());
@@ -315,10 +322,10 @@ void massenzeile(int stellen, double mittel, double iso) {
 // One pass of the formula loop over zeile; returns the average mass it ends with.
 double formel_auswerten(int stellen, bool erster_durchgang) {
   error_reset(fehlertext.data(), warnungstext.data());
-  std::fprintf(aus, "Eingegebene Formel: %s\n", zeile.data());
+  zeile_zeigen("Eingegebene Formel: ", zeile.data());
   formel_normieren(zeile.data(), zeile2.data(), zeilengroesse, static_cast<int>(zeile2.size()));
   if (erster_durchgang) erste_aminosaeure_ermitteln(zeile2.data());
-  if (std::strcmp(zeile2.data(), zeile.data()) != 0) std::fprintf(aus, "Normierte Formel: %s\n", zeile2.data());
+  if (std::strcmp(zeile2.data(), zeile.data()) != 0) zeile_zeigen("Normierte Formel: ", zeile2.data());
   const int klammern = klammertest(zeile2.data());
   if (klammern != 0) std::fprintf(aus, "fehlende Klammer %s\n", klammern < 0 ? "auf" : "zu");
   char *ende = nullptr;
@@ -332,12 +339,12 @@ double formel_auswerten(int stellen, bool erster_durchgang) {
   pflag = 0;
   char *summe = getsummenformel(zeile.data(), nullptr);
   meldungen_zeigen();
-  std::fprintf(aus, "Summenformel: %s\n", summe != nullptr ? summe : "");
+  zeile_zeigen("Summenformel: ", summe != nullptr ? summe : "");
   std::free(summe);
 
   pflag = 1;
   summe = getsummenformel(zeile.data(), nullptr);
-  std::fprintf(aus, "Summenformel mit Seitenketten-Schutzgruppen: %s\n", summe != nullptr ? summe : "");
+  zeile_zeigen("Summenformel mit Seitenketten-Schutzgruppen: ", summe != nullptr ? summe : "");
   std::array<char, 1> leer{};
   char *text = summe != nullptr ? summe : leer.data();
   mittel = mol_weight(text, &ende, 0);
