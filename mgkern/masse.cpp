@@ -9,8 +9,6 @@ using namespace mgkern;
 
 namespace {
 
-bool ist_trenner(char c) { return c == '-' || c == '=' || c == '_'; }
-
 // Formula characters by byte: capitals, '(', '[', '^', small letters, separators, ')' and ']'.
 constexpr std::array<bool, 256> formelzeichen = [] {
   std::array<bool, 256> t{};
@@ -165,7 +163,7 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
 
 extern "C" {
 
-int ist_leer(int c) { return ist_trenner(static_cast<char>(c & 0xFF)); }
+int ist_leer(int c) { return ist_trenner(c & 0xFF); }
 
 int isfirstformelzeichen(int c) {
   c &= 0xFF;

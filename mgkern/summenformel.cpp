@@ -51,8 +51,6 @@ constexpr Elementindex elementindex = baue_elementindex();
 
 int saettigend(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
 
-bool ist_trenner(char c) { return c == '-' || c == '=' || c == '_'; }
-
 void ueberspringe_ziffern(const char *&p) {
   while (ist_ziffer(*p)) ++p;
 }

@@ -82,6 +82,7 @@ inline constexpr int maximale_tiefe = 1000;
 inline bool ist_gross(int c) { return c >= 'A' && c <= 'Z'; }
 inline bool ist_klein(int c) { return c >= 'a' && c <= 'z'; }
 inline bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
+inline bool ist_trenner(int c) { return c == '-' || c == '=' || c == '_'; }
 
 // Adds a digit to a count read from text; a count beyond the int range stays at INT_MAX.
 inline int ziffer_anhaengen(int wert, char ziffer) {

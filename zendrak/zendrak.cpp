@@ -51,7 +51,7 @@ void setze(std::array<char, N> &ziel, std::string_view text) {
   ziel[n] = '\0';
 }
 
-bool ist_ziffer(char c) { return c >= '0' && c <= '9'; }
+using mgkern::ist_ziffer;
 
 bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
