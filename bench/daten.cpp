@@ -14,8 +14,8 @@ int main(int argc, char **argv) {
   std::mt19937 zufall(20261212);
   const std::string reste = "ACDEFGHIKLMNPQRSTVWY";
   std::uniform_int_distribution<std::size_t> laenge(5, 40), rest(0, reste.size() - 1);
-  const char *formeln[] = {"C6H12O6",    "H2O",          "NaCl",          "CuSO4*5H2O", "(CH3)3COH",
-                           "Fe2(SO4)3",  "[Cu(NH3)4]SO4", "C6H12O6*^13C6", "H2O*^D2",    "Fmoc-Arg(Pbf)-OH"};
+  const char *formeln[] = {"C6H12O6",   "H2O",           "NaCl",          "CuSO4*5H2O", "(CH3)3COH",
+                           "Fe2(SO4)3", "[Cu(NH3)4]SO4", "C6H12O6*^13C6", "H2O*^D2",    "Fmoc-Arg(Pbf)-OH"};
   if (!stapel) std::puts("AGC");  // the first peptide, typed at the first prompt
   for (long i = 0; i < anzahl; ++i) {
     if (!stapel && i % 2 == 0) {

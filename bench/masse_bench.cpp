@@ -31,18 +31,20 @@ const std::vector<std::string> &peptide() {
 
 // A fixed mix: flat formulas, nested brackets, hydrate tails and isotope terms.
 const std::vector<std::string> &formeln() {
+  // clang-format off
   static const std::vector<std::string> texte = {
       "C6H12O6", "H2O", "NaCl", "C8H10N4O2", "CH3-CH2-OH", "C2H5OH", "Fe2O3", "KMnO4", "C27H46O", "H2SO4",
       "(CH3)3COH", "[Cu(NH3)4]SO4", "Fe2(SO4)3", "Ca3(PO4)2", "((CH3)2CH)2O",
       "CuSO4*5H2O", "Na2CO3*10H2O", "MgSO4*7H2O",
       "^13CH4", "C6H12O6*^13C6", "H2O*^D2", "Fmoc-Arg(Pbf)-OH",
   };
+  // clang-format on
   return texte;
 }
 
 const std::vector<std::string> &flache_formeln() {
-  static const std::vector<std::string> texte = {"C6H12O6", "H2O", "NaCl", "C8H10N4O2", "CH3-CH2-OH",
-                                                 "C2H5OH",  "Fe2O3", "KMnO4", "C27H46O", "H2SO4"};
+  static const std::vector<std::string> texte = {"C6H12O6", "H2O",   "NaCl",  "C8H10N4O2", "CH3-CH2-OH",
+                                                 "C2H5OH",  "Fe2O3", "KMnO4", "C27H46O",   "H2SO4"};
   return texte;
 }
 

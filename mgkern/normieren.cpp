@@ -69,7 +69,6 @@ void formel_normieren(const char *source, char *destination, int maxin, int maxo
   normiere(source, destination, maxin, maxout, klammern);
 }
 
-
 int klammertest(const char *text) {
   if (text == nullptr) return 0;
   long long rund = 0;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -191,14 +191,16 @@ constexpr std::array<unsigned char, anzahl_elemente> alphabetisch = [] {
   std::array<unsigned char, anzahl_elemente> reihe{};
   for (std::size_t i = 0; i < anzahl_elemente; ++i) reihe[i] = static_cast<unsigned char>(i);
   for (std::size_t i = 1; i < anzahl_elemente; ++i)  // insertion sort, as the sorter does it
-    for (std::size_t j = i; j > 0 && elemente[reihe[j]] < elemente[reihe[j - 1]]; --j) std::swap(reihe[j], reihe[j - 1]);
+    for (std::size_t j = i; j > 0 && elemente[reihe[j]] < elemente[reihe[j - 1]]; --j)
+      std::swap(reihe[j], reihe[j - 1]);
   return reihe;
 }();
 
 // The place of each element number in that order.
 constexpr std::array<unsigned char, anzahl_elemente> rang = [] {
   std::array<unsigned char, anzahl_elemente> r{};
-  for (std::size_t platz = 0; platz < anzahl_elemente; ++platz) r[alphabetisch[platz]] = static_cast<unsigned char>(platz);
+  for (std::size_t platz = 0; platz < anzahl_elemente; ++platz)
+    r[alphabetisch[platz]] = static_cast<unsigned char>(platz);
   return r;
 }();
 

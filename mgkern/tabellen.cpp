@@ -22,6 +22,7 @@ constexpr bool gleiche_symbole(std::span<const Massenzeile> a, std::span<const M
   return true;
 }
 
+// clang-format off
 constexpr std::array<Massenzeile, anzahl_massenzeilen> mittel = {{
     {"Ace",  43.04522 }, // acetyl
     {"Ac",   227.0278 }, // actinium
@@ -159,7 +160,9 @@ constexpr std::array<Massenzeile, anzahl_massenzeilen> mittel = {{
     {"Rg",   280.0    },
     {"Cn",   285.0    },
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<Massenzeile, anzahl_massenzeilen> iso = {{
     {"Ace",  43.018375 }, // acetyl
     {"Ac",   227.0278  }, // actinium
@@ -297,6 +300,7 @@ constexpr std::array<Massenzeile, anzahl_massenzeilen> iso = {{
     {"Rg",   280.0     },
     {"Cn",   285.0     },
 }};
+// clang-format on
 
 static_assert(laengere_zuerst(mittel));
 static_assert(gleiche_symbole(mittel, iso));
@@ -306,7 +310,8 @@ constexpr Buchstabenindex baue_index(std::span<const Massenzeile> zeilen) {
   Buchstabenindex index{};
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
     const std::string_view s = zeilen[i].symbol;
-    Paarzelle &zelle = index.paare[static_cast<std::size_t>(s[0] - 'A')][static_cast<std::size_t>(Buchstabenindex::spalte(s[1]))];
+    Paarzelle &zelle =
+        index.paare[static_cast<std::size_t>(s[0] - 'A')][static_cast<std::size_t>(Buchstabenindex::spalte(s[1]))];
     Kandidat &k = zelle.kandidaten[zelle.anzahl++];
     k.zeile = static_cast<unsigned char>(i);
     k.laenge = static_cast<unsigned char>(s.size());
@@ -331,6 +336,7 @@ static_assert(index_passt(mittel));
 
 constexpr Restzeile trt_cys = {"Cys", "C22H19NOS"};
 
+// clang-format off
 constexpr std::array<Restzeile, 26> geschuetzt = {{
     {"Ala", "C3H5NO"     }, // A
     {"Aib", "C4H7NO"     }, // B
@@ -359,6 +365,7 @@ constexpr std::array<Restzeile, 26> geschuetzt = {{
     {"Tyr", "C13H17NO2"  }, // Y
     {"Zxx", ""           }, // Z
 }};
+// clang-format on
 
 }  // namespace
 
@@ -424,6 +431,7 @@ const std::array<double, 26> einzelzeichen_iso = {
     135.044575,  // Z
 };
 
+// clang-format off
 const std::array<Restzeile, 26> aminos = {{
     {"Ala", "C3H5NO"  }, // A
     {"Aib", "C4H7NO"  }, // B
@@ -452,12 +460,14 @@ const std::array<Restzeile, 26> aminos = {{
     {"Tyr", "C9H9NO2" }, // Y
     {"Zxx", ""        }, // Z
 }};
+// clang-format on
 
 const std::array<Restzeile, 26> aminos_mit_sg_anfang = geschuetzt;
 std::array<Restzeile, 26> aminos_mit_sg = geschuetzt;
 
 void aminos_zuruecksetzen() { aminos_mit_sg = geschuetzt; }
 
+// clang-format off
 const std::array<Gruppenzeile, 15> summenformeltabelle = {{
     {"Ace",  "C2H3O"     },
     {"Bzl",  "C7H7"      },
@@ -475,5 +485,6 @@ const std::array<Gruppenzeile, 15> summenformeltabelle = {{
     {"Cp",   "C5H5"      },
     {"Pbf",  "C13H17O3S" },
 }};
+// clang-format on
 
 }  // namespace mgkern

@@ -16,8 +16,8 @@ struct Massenzeile {
 };
 
 struct Restzeile {
-  const char *code;     // three-letter code, also a symbol of the mass tables
-  const char *formel;   // residue formula (amino acid minus one water)
+  const char *code;    // three-letter code, also a symbol of the mass tables
+  const char *formel;  // residue formula (amino acid minus one water)
 };
 
 struct Gruppenzeile {
@@ -56,7 +56,7 @@ extern const std::array<double, 26> einzelzeichen;
 extern const std::array<double, 26> einzelzeichen_iso;
 
 extern const std::array<Restzeile, 26> aminos;
-extern std::array<Restzeile, 26> aminos_mit_sg;  // option L rewrites row C
+extern std::array<Restzeile, 26> aminos_mit_sg;               // option L rewrites row C
 extern const std::array<Restzeile, 26> aminos_mit_sg_anfang;  // its rows as the program starts
 extern const std::array<Gruppenzeile, 15> summenformeltabelle;
 

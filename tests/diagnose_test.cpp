@@ -47,6 +47,7 @@ TEST_F(Diagnose, MeldungenWerdenZusammengesetzt) {
     void (*melden)();
     std::string_view erwartet;
   };
+  // clang-format off
   const Fall faelle[] = {
       {[] { fehler1("fehlende Klammer"); },             "fehlende Klammer"                             },
       {[] { fehler1("100% %s"); },                      "100% %s"                                      },
@@ -57,6 +58,7 @@ TEST_F(Diagnose, MeldungenWerdenZusammengesetzt) {
       {[] { fehler1s(symbol_format, "h2o"); },          "ungueltiges Symbol: h2o in getsummenformel()" },
       {[] { fehler1s(symbol_format, "+5%d"); },         "ungueltiges Symbol: +5%d in getsummenformel()"},
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.erwartet);
     neu_beginnen();
@@ -74,6 +76,7 @@ TEST_F(Diagnose, LangeMeldungWirdAufPufferGekuerzt) {
     std::string_view anfang;  // the message is this and then lang_q; the buffer keeps its first 79 characters
     bool ist_warnung;
   };
+  // clang-format off
   const Fall faelle[] = {
       {"fehler1",  [] { fehler1(lang_q.c_str()); },                 "",                     false},
       {"fehler2",  [] { fehler2("Unbekannt:", lang_q.c_str()); },   "Unbekannt:",           false},
@@ -81,6 +84,7 @@ TEST_F(Diagnose, LangeMeldungWirdAufPufferGekuerzt) {
       {"fehler1s", [] { fehler1s(symbol_format, lang_q.c_str()); }, "ungueltiges Symbol: ", false},
       {"warnung1", [] { warnung1(lang_q.c_str()); },                "",                     true },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.name);
     neu_beginnen();

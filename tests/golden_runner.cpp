@@ -91,21 +91,11 @@ std::string entschluessele(std::string_view zeile, std::size_t *pos, bool in_wie
     if (*pos >= zeile.size()) lesefehler(datei, nummer, "'\\' at the end of a line (write \\\\ for a backslash)");
     const char e = zeile[(*pos)++];
     switch (e) {
-      case '\\':
-        text += '\\';
-        break;
-      case 'n':
-        text += '\n';
-        break;
-      case 'r':
-        text += '\r';
-        break;
-      case 't':
-        text += '\t';
-        break;
-      case '}':
-        text += '}';
-        break;
+      case '\\': text += '\\'; break;
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      case '}': text += '}'; break;
       case 'x': {
         const int h = *pos + 1 < zeile.size() ? hexwert(zeile[*pos]) : -1;
         const int l = h >= 0 ? hexwert(zeile[*pos + 1]) : -1;
@@ -133,8 +123,7 @@ std::string entschluessele(std::string_view zeile, std::size_t *pos, bool in_wie
         for (unsigned long i = 0; i < anzahl; ++i) text += koerper;
         break;
       }
-      default:
-        lesefehler(datei, nummer, std::string("unknown escape \\") + e);
+      default: lesefehler(datei, nummer, std::string("unknown escape \\") + e);
     }
   }
   if (in_wiederholung) lesefehler(datei, nummer, "\\{ without its '}'");

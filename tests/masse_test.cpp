@@ -16,6 +16,7 @@ struct Fall {
   int ende;            // stop position, -1 where it does not matter
 };
 
+// clang-format off
 constexpr Fall faelle[] = {
     {"H2O",              "18.01528",         "18.01055",         "",                       3 },
     {"CO",               "28.0104",          "27.9949",          "",                       2 }, // carbon, oxygen
@@ -67,6 +68,7 @@ constexpr Fall faelle[] = {
     {"Ca(OH]*2H2O",      "40.078",           "39.96259",         "fehlende Klammer",       6 },
     {"H99999999999",     "2164534667.15718", "2164287706.53778", "",                       12}, // count at INT_MAX
 };
+// clang-format on
 
 TEST_F(Molgewicht, BekannteFormeln) {
   for (const Fall &f : faelle) {
@@ -103,6 +105,7 @@ TEST_F(Molgewicht, ActiniumWirdGezaehlt) {
     const char *formel;
     int actinium;
   };
+  // clang-format off
   constexpr Zaehlfall faelle_ac[] = {
       {"Ac",    1},
       {"Ace",   0},
@@ -111,6 +114,7 @@ TEST_F(Molgewicht, ActiniumWirdGezaehlt) {
       {"AceAc", 1},
       {"Ag",    0},
   };
+  // clang-format on
   for (const Zaehlfall &f : faelle_ac) {
     SCOPED_TRACE(f.formel);
     neu_beginnen();
@@ -151,6 +155,7 @@ TEST_F(Sterndach, Isotopenterme) {
     const char *fehler;
     int ende;
   };
+  // clang-format off
   constexpr Isofall faelle_iso[] = {
       {"^13C",    0, "0.989000",   "",                       4}, // 13 - 12.011
       {"^13C",    1, "1.000000",   "",                       4},
@@ -170,6 +175,7 @@ TEST_F(Sterndach, Isotopenterme) {
       {"^",       0, "0.000000",   "Falsches-Isotop",        1},
       {"X13C",    0, "0.989000",   "sterndach-Syntaxfehler", 4}, // reported, then read on
   };
+  // clang-format on
   for (const Isofall &f : faelle_iso) {
     SCOPED_TRACE(testing::Message() << f.text << " mode " << f.modus);
     neu_beginnen();

@@ -14,6 +14,7 @@ TEST_F(Normieren, PeptidnotationUndLeerraum) {
     const char *erwartet;
     const char *fehler;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"H~AGC~OH",   "H-AlaGlyCys-OH",       ""                            },
       {"Ace~KR~NH2", "Ace-LysArg-NH2",       ""                            },
@@ -26,6 +27,7 @@ TEST_F(Normieren, PeptidnotationUndLeerraum) {
       {"H2\xC4O",    "H2O",                  "Sonderzeichen ignoriert \xC4"},
       {"",           "",                     ""                            },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.quelle);
     neu_beginnen();
@@ -44,6 +46,7 @@ TEST_F(Normieren, GrenzenFuerEingabeUndAusgabe) {
     int maxout;
     const char *erwartet;  // nullptr: nothing at all is written
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"H2O+NaCl", 4,   1200, "H2O"    }, // the first three characters
       {"H2O+NaCl", 1,   1200, ""       },
@@ -57,6 +60,7 @@ TEST_F(Normieren, GrenzenFuerEingabeUndAusgabe) {
       {"H2O",      400, 0,    nullptr  },
       {"H2O",      400, -1,   nullptr  },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(testing::Message() << f.quelle << " maxin " << f.maxin << " maxout " << f.maxout);
     std::array<char, 32> ziel{};
@@ -77,6 +81,7 @@ TEST(Klammertest, BilanzDerRundenVorDerEckigen) {
     const char *text;
     int bilanz;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"(()",    1 },
       {"[)",     -1},
@@ -88,6 +93,7 @@ TEST(Klammertest, BilanzDerRundenVorDerEckigen) {
       {"[[(",    1 },
       {"[[H",    2 },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.text);
     EXPECT_EQ(klammertest(f.text), f.bilanz);
@@ -105,6 +111,7 @@ TEST_F(Einmalmasse, NormiertPrueftUndWiegt) {
     const char *warnung;
   };
   constexpr const char *actinium = "Hinweis: Ac = Actinium, Ace = Acetyl";
+  // clang-format off
   constexpr Fall faelle[] = {
       {"H~AGC~OH", 0, "249.2908",  "",                             ""      },
       {"H~AGC~OH", 1, "249.07825", "",                             ""      },
@@ -119,6 +126,7 @@ TEST_F(Einmalmasse, NormiertPrueftUndWiegt) {
       {"H2\xC4O",  0, "18.01528",  "Sonderzeichen ignoriert \xC4", ""      },
       {"",         0, "0.000000",  "",                             ""      },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(testing::Message() << f.formel << " mode " << f.modus);
     neu_beginnen();

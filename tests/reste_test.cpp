@@ -14,6 +14,7 @@ struct Rest {
   const char *mit_sg;  // with the side-chain protecting group
 };
 
+// clang-format off
 constexpr Rest reste[] = {
     {'A', "Ala", "C3H5NO",    "C3H5NO"     },
     {'B', "Aib", "C4H7NO",    "C4H7NO"     },
@@ -42,6 +43,7 @@ constexpr Rest reste[] = {
     {'Y', "Tyr", "C9H9NO2",   "C13H17NO2"  },
     {'Z', "Zxx", "",          ""           },
 };
+// clang-format on
 
 TEST_F(Reste, AlleBuchstaben) {
   for (const Rest &r : reste) {
@@ -87,12 +89,14 @@ TEST_F(Reste, PflagWaehltDieSpalte) {
     int pflag;
     const char *formel;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {0,  "C3H5NOS"  },
       {1,  "C22H19NOS"},
       {-1, "C22H19NOS"},
       {7,  "C22H19NOS"}
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.pflag);
     pflag = f.pflag;

@@ -13,6 +13,7 @@ TEST_F(Sortieren, GanzeTexte) {
     const char *text;
     const char *sortiert;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"H12C6O6",   "C6H12O6"  },
       {"H5C6Br",    "BrC6H5"   }, // no Hill order
@@ -27,6 +28,7 @@ TEST_F(Sortieren, GanzeTexte) {
       {"Fe",        "Fe"       },
       {"",          ""         },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.text);
     std::string text = f.text;
@@ -64,6 +66,7 @@ TEST_F(Sortieren, Einfuegen) {
     const char *eintrag;
     const char *erwartet;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"CO", 1, "Cl", "CClO"},
       {"CO", 0, "Br", "BrCO"},
@@ -71,6 +74,7 @@ TEST_F(Sortieren, Einfuegen) {
       {"",   0, "H2", "H2"  },
       {"H",  0, "",   "H"   },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(testing::Message() << f.text << " at " << f.stelle << " + " << f.eintrag);
     std::array<char, 16> puffer{};
@@ -89,6 +93,7 @@ TEST_F(Sortieren, Einsortieren) {
     const char *eintrag;
     const char *erwartet;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"",       "H2",  "H2"      },
       {"CH4",    "Br",  "BrCH4"   },
@@ -101,6 +106,7 @@ TEST_F(Sortieren, Einsortieren) {
       {"BrC6H5", "Cl",  "BrC6ClH5"},
       {"Ca",     "Ca2", "CaCa2"   }, // an equal symbol goes behind
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(testing::Message() << f.sortiert << " + " << f.eintrag);
     std::array<char, 32> puffer{};

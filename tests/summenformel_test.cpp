@@ -14,6 +14,7 @@ TEST_F(Leser, Symbol) {
     const char *symbol;
     int gelesen;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"H2O",        "H",       1 },
       {"He2",        "He",      2 },
@@ -29,6 +30,7 @@ TEST_F(Leser, Symbol) {
       {"(H",         "",        0 },
       {"",           "",        0 },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.text);
     const char *cursor = f.text;
@@ -43,6 +45,7 @@ TEST_F(Leser, Zahl) {
     int wert;
     int gelesen;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"123abc",      123,        3 },
       {"007",         7,          3 },
@@ -52,6 +55,7 @@ TEST_F(Leser, Zahl) {
       {"-5",          0,          0 },
       {"99999999999", 2147483647, 11}, // saturates, all digits passed
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.text);
     const char *cursor = f.text;
@@ -65,6 +69,7 @@ TEST_F(Leser, Elementnummer) {
     const char *symbol;
     int nummer;
   };
+  // clang-format off
   constexpr Fall faelle[] = {
       {"D",   0  },
       {"H",   1  },
@@ -83,6 +88,7 @@ TEST_F(Leser, Elementnummer) {
       {"",    -1 },
       {"Uxx", -1 },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.symbol);
     EXPECT_EQ(elementnummer(f.symbol), f.nummer);
@@ -107,6 +113,7 @@ struct Fall {
   const char *warnung;  // "" for none
 };
 
+// clang-format off
 constexpr Fall faelle[] = {
     {"C6H12O6",         0, "C6H12O6",     "",                                               ""     },
     {"C6H5Br",          0, "BrC6H5",      "",                                               ""     },
@@ -172,6 +179,7 @@ constexpr Fall faelle[] = {
     {"H99999999999H",   0, "H2147483647", "",                                               ""     },
     {"(H99999999999)2", 0, "H2147483647", "",                                               ""     },
 };
+// clang-format on
 
 TEST_F(Summenformel, BekannteTexte) {
   for (const Fall &f : faelle) {
@@ -215,6 +223,7 @@ TEST_F(Summenformel, Endposition) {
     const char *text;
     int ende;
   };
+  // clang-format off
   constexpr Endfall faelle_ende[] = {
       {"H2O",          3 },
       {"H2O)NaCl",     3 },
@@ -225,6 +234,7 @@ TEST_F(Summenformel, Endposition) {
       {"CH2(C6H5",     8 }, // stays on the terminator
       {"(H2O,NaCl)",   9 },
   };
+  // clang-format on
   for (const Endfall &f : faelle_ende) {
     SCOPED_TRACE(f.text);
     neu_beginnen();
@@ -283,12 +293,14 @@ TEST_F(Summenformel, LangeErgebnisseWerdenBegrenzt) {
     const char *fehler;
   };
   constexpr const char *zu_klein = "Speicher fuer Summenformel zu klein";
+  // clang-format off
   constexpr Langfall faelle_lang[] = {
       {"9",  114, "",                326, 114, ""      },
       {"99", 114, "",                397, 103, zu_klein}, // Lr to T are missing
       {"99", 103, "T",               397, 103, zu_klein}, // T would fit, but the mark is passed
       {"99", 102, "No99999999999Lr", 393, 102, zu_klein}, // No at INT_MAX
   };
+  // clang-format on
   for (const Langfall &f : faelle_lang) {
     const std::string text = alle_elemente(f.anzahl, 0, f.bis) + f.anhang;
     SCOPED_TRACE(text);

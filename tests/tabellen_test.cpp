@@ -39,6 +39,7 @@ TEST(Tabellen, AusgewaehlteZeilen) {
     double mittel;
     double iso;
   };
+  // clang-format off
   constexpr Zeile zeilen[] = {
       {0,   "Ace",  43.04522,  43.018375 },
       {1,   "Ac",   227.0278,  227.0278  },
@@ -56,6 +57,7 @@ TEST(Tabellen, AusgewaehlteZeilen) {
       {133, "Rg",   280.0,     280.0     },
       {134, "Cn",   285.0,     285.0     },
   };
+  // clang-format on
   for (const Zeile &z : zeilen) {
     SCOPED_TRACE(z.symbol);
     EXPECT_EQ(mgkern::mgtabelle[z.zeile].symbol, z.symbol);
@@ -71,6 +73,7 @@ TEST(Tabellen, Einzelzeichen) {
     double mittel;
     double iso;
   };
+  // clang-format off
   constexpr Zeichen zeichen[] = {
       {'A', 0.0,       0.0       },
       {'B', 10.811,    11.0093   },
@@ -99,6 +102,7 @@ TEST(Tabellen, Einzelzeichen) {
       {'Y', 88.9059,   88.90543  },
       {'Z', 135.14238, 135.044575},
   };
+  // clang-format on
   static_assert(std::size(zeichen) == 26);
   for (const Zeichen &z : zeichen) {
     SCOPED_TRACE(z.buchstabe);

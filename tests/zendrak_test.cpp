@@ -1,4 +1,6 @@
 // Front-end utilities and in-process runs of the program from its initial state.
+#include "zendrak.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +10,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "zendrak.h"
 
 namespace {
 
@@ -48,6 +48,7 @@ TEST(Ganzzahl, GrenzenDesIntBereichs) {
     double wert;
     int erwartet;
   };
+  // clang-format off
   const Fall faelle[] = {
       {416.9,       416    },
       {-3.7,        -3     },
@@ -58,6 +59,7 @@ TEST(Ganzzahl, GrenzenDesIntBereichs) {
       {-INFINITY,   INT_MIN},
       {NAN,         0      },
   };
+  // clang-format on
   for (const Fall &f : faelle) {
     SCOPED_TRACE(f.wert);
     EXPECT_EQ(zendrak::ganzzahl(f.wert), f.erwartet);
@@ -65,10 +67,12 @@ TEST(Ganzzahl, GrenzenDesIntBereichs) {
 }
 
 TEST(Kopplungsvolumen, StufenDerTabelle) {
+  // clang-format off
   const std::array<std::array<double, 2>, 12> faelle = {{
       {0.05, 1.3}, {0.06, 2.5}, {0.1, 2.5}, {0.1000001, 5.0}, {0.5, 10.0}, {0.75, 15.0},
       {4.5, 50.0}, {5.0, 50.0}, {5.5, 55.0}, {10, 100.0}, {0, 1.3}, {-2, 1.3},
   }};
+  // clang-format on
   for (const auto &[ansatz, volumen] : faelle) {
     SCOPED_TRACE(ansatz);
     EXPECT_DOUBLE_EQ(zendrak::getv1(ansatz), volumen);
@@ -94,6 +98,7 @@ TEST(Mystrncpy, KopiertBegrenztUndMeldetRest) {
 }
 
 TEST(ErsteAminosaeure, DreiZeichenVorDemLetztenStrich) {
+  // clang-format off
   const std::array<std::array<const char *, 2>, 6> faelle = {{
       {"H-AlaGlyCys-OH", "Cys"},
       {"Ace-LysArg-NH2", "Arg"},
@@ -102,6 +107,7 @@ TEST(ErsteAminosaeure, DreiZeichenVorDemLetztenStrich) {
       {"C6H12O6", ""},
       {"Gly-", "Gly"},
   }};
+  // clang-format on
   for (const auto &[text, erwartet] : faelle) {
     SCOPED_TRACE(text);
     zendrak::erste_aminosaeure_ermitteln(text);

@@ -18,10 +18,10 @@ int aspflag = 0;
 namespace {
 
 struct Faktoren {
-  double aktivator;    // ml per coupling cycle
-  double base;         // ml per coupling cycle
-  double entschuetzen; // ml per coupled residue
-  double dmf;          // ml per coupled residue
+  double aktivator;     // ml per coupling cycle
+  double base;          // ml per coupling cycle
+  double entschuetzen;  // ml per coupled residue
+  double dmf;           // ml per coupled residue
 };
 
 int saettigend(long long wert) {

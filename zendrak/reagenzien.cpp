@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char *cys_trt = "Fmoc-Cys(Trt)-OH";
 
+// clang-format off
 constexpr std::array<Baustein, 26> bausteine = {{
     {"Fmoc-Ala-OH",      1, 0.2}, // A
     {"Fmoc-Aib-OH",      1, 0.2}, // B
@@ -39,6 +40,7 @@ constexpr std::array<Baustein, 26> bausteine = {{
     {"Fmoc-Tyr(tBu)-OH", 1, 0.1}, // Y
     {"Fmoc-Zxx",         1, 0.2}, // Z
 }};
+// clang-format on
 
 // Positions 0 to 22 hold the real building blocks in the order of their three-letter codes.
 constexpr bool jeder_buchstabe_einmal(const std::array<int, 26> &reihe) {
@@ -51,9 +53,9 @@ constexpr bool jeder_buchstabe_einmal(const std::array<int, 26> &reihe) {
 }
 
 constexpr std::array<int, 26> reihenfolge = {
-    9,  1,  0,  17, 13, 3,  2,  16, 4,  6,  7,  8,  11,  // Aha Aib Ala Arg Asn Asp Cys Gln Glu Gly His Ile Leu
-    10, 12, 14, 5,  15, 18, 19, 22, 24, 21,              // Lys Met Oha Phe Pro Ser Thr Trp Tyr Val
-    20, 23, 25,                                          // placeholders Uxx Xxx Zxx
+    9,  1,  0,  17, 13, 3,  2,  16, 4,  6,  7, 8, 11,  // Aha Aib Ala Arg Asn Asp Cys Gln Glu Gly His Ile Leu
+    10, 12, 14, 5,  15, 18, 19, 22, 24, 21,            // Lys Met Oha Phe Pro Ser Thr Trp Tyr Val
+    20, 23, 25,                                        // placeholders Uxx Xxx Zxx
 };
 static_assert(jeder_buchstabe_einmal(reihenfolge));
 
@@ -63,6 +65,7 @@ std::array<Baustein, 26> peptab = bausteine;
 
 const std::array<int, 26> ord = reihenfolge;
 
+// clang-format off
 constexpr std::array<V1zeile, 10> v1menge = {{
     {0.05, 1.3 },
     {0.1,  2.5 },
@@ -75,8 +78,7 @@ constexpr std::array<V1zeile, 10> v1menge = {{
     {5.0,  50.0},
     {0,    0   }, // end row
 }};
-
-
+// clang-format on
 
 void reagenzien_zuruecksetzen() { peptab = bausteine; }
 

@@ -257,14 +257,9 @@ int eingabe(const char *argument) {
   if (zeile[0] == '\0') {
     std::fputs(stapel ? "Datei mit mehreren Peptiden: " : "Peptid: ", aus);
     switch (lies_wort(zeile)) {
-      case Wort::ende:
-        std::fputs("\nKeine Eingabe.\n", aus);
-        return 1;
-      case Wort::ueberlang:
-        std::fputs(zu_lang, aus);
-        return 1;
-      case Wort::gelesen:
-        break;
+      case Wort::ende: std::fputs("\nKeine Eingabe.\n", aus); return 1;
+      case Wort::ueberlang: std::fputs(zu_lang, aus); return 1;
+      case Wort::gelesen: break;
     }
   }
   if (stapel) {
@@ -455,14 +450,9 @@ void setflags(const char *text) {
           zusatzvolumen = 0;
         }
         break;
-      case 'N':
-        amidflag = 1;
-        break;
-      case 'E':
-        acetylflag = 1;
-        break;
-      default:
-        break;
+      case 'N': amidflag = 1; break;
+      case 'E': acetylflag = 1; break;
+      default: break;
     }
   }
 }
