@@ -34,6 +34,10 @@ extern int pflag;
 const char *einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(int letter);
 int dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(const char *code);
 const char *getsummenformel_pep(const char *code);
+/* Side-chain protecting group of Cys in the protected formulas: Trt (0, the start) or Mmt (1). */
+enum { MGKERN_CYS_TRT = 0, MGKERN_CYS_MMT = 1 };
+void cys_schutzgruppe_waehlen(int gruppe);
+int cys_schutzgruppe(void);
 
 /* Normaliser, bracket test and one-shot mass. */
 void formel_normieren(const char *source, char *destination, int maxin, int maxout);

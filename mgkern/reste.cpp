@@ -21,6 +21,15 @@ int dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(const char *code) {
   return 0;
 }
 
+void cys_schutzgruppe_waehlen(int gruppe) {
+  aminos_zuruecksetzen();
+  if (gruppe == MGKERN_CYS_MMT) aminos_mit_sg['C' - 'A'].formel = "C23H21NO2S";
+}
+
+int cys_schutzgruppe(void) {
+  return aminos_mit_sg['C' - 'A'].formel == aminos_mit_sg_anfang['C' - 'A'].formel ? MGKERN_CYS_TRT : MGKERN_CYS_MMT;
+}
+
 const char *getsummenformel_pep(const char *code) {
   const int buchstabe = dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(code);
   if (buchstabe == 0) return "";
