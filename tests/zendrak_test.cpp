@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bericht.h"
+#include "reagenzien.h"
+
 namespace {
 
 // Runs the program in-process on the given arguments and standard input; returns status and both outputs.
-struct Lauf {
+struct Ergebnis {
   int status;
   std::string aus;
   std::string fehl;
@@ -28,7 +31,7 @@ std::string lies_alles(std::FILE *datei) {
   return text;
 }
 
-Lauf starte(std::vector<std::string> argumente, const std::string &eingabe) {
+Ergebnis starte(std::vector<std::string> argumente, const std::string &eingabe) {
   argumente.insert(argumente.begin(), "zendrak");
   std::vector<char *> argv;
   for (std::string &a : argumente) argv.push_back(a.data());
@@ -80,21 +83,51 @@ TEST(Kopplungsvolumen, StufenDerTabelle) {
 }
 
 TEST(Mystrncpy, KopiertBegrenztUndMeldetRest) {
-  zendrak::fehl = std::tmpfile();
+  std::FILE *fehl = std::tmpfile();
   std::array<char, 8> ziel{};
   ziel.fill('#');
-  zendrak::mystrncpy(ziel.data(), "abcdef", 4);
+  zendrak::mystrncpy(ziel.data(), "abcdef", 4, fehl);
   EXPECT_STREQ(ziel.data(), "abc");
   EXPECT_EQ(ziel[4], '#');
-  zendrak::mystrncpy(ziel.data(), "ab", 4);
+  zendrak::mystrncpy(ziel.data(), "ab", 4, fehl);
   EXPECT_STREQ(ziel.data(), "ab");
-  zendrak::mystrncpy(ziel.data(), "ab", 1);
+  zendrak::mystrncpy(ziel.data(), "ab", 1, fehl);
   EXPECT_STREQ(ziel.data(), "");
-  zendrak::mystrncpy(ziel.data(), "ab", INT_MIN);
+  zendrak::mystrncpy(ziel.data(), "ab", INT_MIN, fehl);
   EXPECT_STREQ(ziel.data(), "");
   const std::string meldung = "Error in strncpy() source string too long\n";
-  EXPECT_EQ(lies_alles(zendrak::fehl), meldung + meldung + meldung);
-  zendrak::fehl = stderr;
+  EXPECT_EQ(lies_alles(fehl), meldung + meldung + meldung);
+}
+
+// A line ends at its line end, at the file's end or at size - 1 characters; a carriage return is kept.
+TEST(Getline, ZeilenendeDateiendeUndGroesse) {
+  std::FILE *datei = std::tmpfile();
+  std::fputs("AGC\nab\r\n\nabcdefgh\nrest", datei);
+  std::rewind(datei);
+  struct Fall {
+    int groesse;
+    const char *text;
+    int ergebnis;
+  };
+  // clang-format off
+  const Fall faelle[] = {
+      {400, "AGC",    1},
+      {400, "ab\r",   1},
+      {400, "",       1},
+      {5,   "abcd",   1},  // cut at the size; the rest is the next line
+      {400, "efgh",   1},
+      {400, "rest",   0},  // the file ends without a line end
+      {400, "",       0},
+  };
+  // clang-format on
+  for (const Fall &f : faelle) {
+    SCOPED_TRACE(f.text);
+    std::array<char, 400> puffer{};
+    puffer.fill('#');
+    EXPECT_EQ(zendrak::getline(datei, puffer.data(), f.groesse), f.ergebnis);
+    EXPECT_STREQ(puffer.data(), f.text);
+  }
+  std::fclose(datei);
 }
 
 TEST(ErsteAminosaeure, DreiZeichenVorDemLetztenStrich) {
@@ -110,18 +143,68 @@ TEST(ErsteAminosaeure, DreiZeichenVorDemLetztenStrich) {
   // clang-format on
   for (const auto &[text, erwartet] : faelle) {
     SCOPED_TRACE(text);
-    zendrak::erste_aminosaeure_ermitteln(text);
-    EXPECT_STREQ(zendrak::ersteaminos.data(), erwartet);
+    std::array<char, 8> ersteaminos{};
+    zendrak::erste_aminosaeure_ermitteln(text, ersteaminos);
+    EXPECT_STREQ(ersteaminos.data(), erwartet);
   }
+}
+
+// The report's figures as numbers, before any rounding for print: Ace~RIVD~NH2 at 0.25 mmol with option c.
+TEST(Bericht, BerechnetOhneZuDrucken) {
+  zendrak::Zaehlung z;
+  for (char c : {'R', 'I', 'V', 'D'}) z.kopplungen[static_cast<std::size_t>(c - 'A')] = 1;
+  z.asparaginsaeure = true;
+  z.amidflag = 1;
+  z.acetylflag = 1;
+  zendrak::Einstellungen e;
+  e.argflag['C'] = 1;
+  const zendrak::Bericht b = zendrak::bericht_berechnen(z, e, 0.25, {});
+
+  std::string mit_mengen;
+  for (const zendrak::Bausteinzeile &zeile : b.zeilen)
+    if (zeile.n > 0) mit_mengen += zeile.buchstabe;
+  EXPECT_EQ(mit_mengen, "RDIV");  // in the order of the three-letter codes
+  EXPECT_EQ(b.zeilen.size(), 20u);
+  const zendrak::Bausteinzeile &arg = b.zeilen[0];
+  EXPECT_EQ(arg.v2, 12);
+  EXPECT_DOUBLE_EQ(arg.v1, 5.5);
+  EXPECT_NEAR(arg.molmasse, 648.7802, 1e-4);
+  EXPECT_NEAR(arg.gramm, 12 * 648.7802 * 0.2 / 1000, 1e-6);
+  EXPECT_FALSE(b.ungefaehr);
+  EXPECT_TRUE(b.harz.rink_amid);
+  EXPECT_EQ(b.harz.mg, 417);
+  EXPECT_DOUBLE_EQ(b.loesungen.aktivator, 22);
+  EXPECT_DOUBLE_EQ(b.loesungen.base, 15);
+  EXPECT_TRUE(b.loesungen.mit_hobt);
+  EXPECT_DOUBLE_EQ(b.loesungen.entschuetzen, 140);
+  EXPECT_NEAR(b.loesungen.hobt_g, 140 * 0.015314, 1e-12);
+  EXPECT_DOUBLE_EQ(b.loesungen.dmf, 800);
+  ASSERT_TRUE(b.acetylierung.has_value());
+  EXPECT_EQ(b.acetylierung->ml, 10);
+  EXPECT_EQ(b.acetylierung->ul, 200);
+}
+
+// Option L weighs Cys with Mmt for the report only; the kernel's choice is Trt again afterwards.
+TEST(Bericht, MmtNurFuerDieBausteine) {
+  zendrak::Zaehlung z;
+  z.kopplungen['C' - 'A'] = 1;
+  zendrak::Einstellungen e;
+  e.argflag['L'] = 1;
+  e.argflag['R'] = 1;
+  const zendrak::Bericht b = zendrak::bericht_berechnen(z, e, 0.1, {});
+  ASSERT_EQ(b.zeilen.size(), 1u);
+  EXPECT_STREQ(b.zeilen[0].name, "Fmoc-Cys(Mmt)-OH");
+  EXPECT_NEAR(b.zeilen[0].molmasse, 615.74972, 1e-4);
+  EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_TRT);
 }
 
 // Option L and the flags of one run must not leak into the next: each run starts from the initial state.
 TEST(Lauf, JederLaufBeginntVonVorn) {
-  const Lauf mmt = starte({"CG", "-L", "-n", "-e", "-b0.45", "-z2", "-rc"}, "");
+  const Ergebnis mmt = starte({"CG", "-L", "-n", "-e", "-b0.45", "-z2", "-rc"}, "");
   EXPECT_EQ(mmt.status, 0);
   EXPECT_NE(mmt.aus.find("C  Fmoc-Cys(Mmt)-OH"), std::string::npos);
 
-  const Lauf frisch = starte({"CG"}, "");
+  const Ergebnis frisch = starte({"CG"}, "");
   EXPECT_EQ(frisch.status, 0);
   EXPECT_NE(frisch.aus.find("Peptid: H~CG~OH\n"), std::string::npos);
   EXPECT_NE(frisch.aus.find("C  Fmoc-Cys(Trt)-OH     1   1      0.20    3.0    4       0.47\n"), std::string::npos);
@@ -132,11 +215,11 @@ TEST(Lauf, JederLaufBeginntVonVorn) {
 }
 
 TEST(Lauf, EndeDerEingabeAmPrompt) {
-  const Lauf ohne = starte({}, "");
+  const Ergebnis ohne = starte({}, "");
   EXPECT_EQ(ohne.status, 1);
   EXPECT_EQ(ohne.aus, "Peptid: \nKeine Eingabe.\n");
 
-  const Lauf formel = starte({}, "AGC");
+  const Ergebnis formel = starte({}, "AGC");
   EXPECT_EQ(formel.status, 0);
   EXPECT_NE(formel.aus.find("Formel: \n\nBerechnungen"), std::string::npos);
 }

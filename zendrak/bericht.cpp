@@ -1,66 +1,80 @@
 // Consumption report: building blocks, resin and solutions for one peptide or a whole batch file.
+#include "bericht.h"
+
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
-#include "mgkern.h"
 #include "reagenzien.h"
-#include "tabellen.h"
-#include "zendrak.h"
 
 namespace zendrak {
-
-int aspflag = 0;
-
 namespace {
 
+// The synthesizer's chemistry.
+constexpr double standard_konzentration = 0.2;  // mol/l of every building block without option c
+constexpr double v1_zugabe_ml = 0.5;            // added to the coupling volume of the table
+constexpr double aktivator_zugabe_ml = 8;       // activator and base: dead volume of the lines
+constexpr double base_zugabe_ml = 8;
+constexpr double entschuetzen_zugabe_ml = 60;
+constexpr double hbtu_mol_pro_l = 0.5;
+constexpr double hbtu_g_pro_mmol = 0.37925;
+constexpr double dmf_ml_pro_ml_aktivator = 0.882;  // DMF that makes up a ml of 0.5 M HBTU solution
+constexpr double hobt_g_pro_ml = 0.015314;         // HOBt in a ml of deprotection solution, 0.1 M
+constexpr int acetylierung_ul_pro_ml = 20;         // DIEA and acetic anhydride per ml of CH2Cl2
+
+// Volumes per coupling cycle (activator, base) and per coupled residue (deprotection, DMF), in ml.
 struct Faktoren {
-  double aktivator;     // ml per coupling cycle
-  double base;          // ml per coupling cycle
-  double entschuetzen;  // ml per coupled residue
-  double dmf;           // ml per coupled residue
+  double aktivator;
+  double base;
+  double entschuetzen;
+  double dmf;
 };
 
-int saettigend(long long wert) {
-  if (wert > INT_MAX) return INT_MAX;
-  if (wert < INT_MIN) return INT_MIN;
-  return static_cast<int>(wert);
+// The factors of a scale measured on the synthesizer; other scales are estimated.
+std::optional<Faktoren> gemessene_faktoren(double ansatz) {
+  if (ansatz == 0.05) return Faktoren{1, 0.5, 10, 150};
+  if (ansatz == 0.1) return Faktoren{1, 0.5, 14, 170};
+  if (ansatz == 0.25) return Faktoren{2, 1, 20, 200};
+  if (ansatz == 0.5) return Faktoren{4, 2, 30, 300};
+  return std::nullopt;
 }
+
+Faktoren geschaetzte_faktoren(double ansatz) { return {8 * ansatz, 4 * ansatz, 80 * ansatz, 400 * ansatz + 100}; }
+
+int saettigend(long long wert) { return static_cast<int>(std::clamp<long long>(wert, INT_MIN, INT_MAX)); }
 
 // "Peptid: " and the chain with the end groups the flags give, written as one piece.
-void kopf(std::string_view kette) {
-  std::array<char, 32 + zeilengroesse> zeile_{};
-  char *p = zeile_.data();
+void kopf(std::FILE *aus, std::string_view kette, const Lauf &lauf) {
+  std::array<char, 32 + zeilengroesse> zeile{};
+  char *p = zeile.data();
   const auto anhaengen = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
-  anhaengen(acetylflag ? "Peptid: Ace~" : "Peptid: H~");
+  anhaengen(lauf.acetylflag ? "Peptid: Ace~" : "Peptid: H~");
   anhaengen(kette.substr(0, zeilengroesse));
-  anhaengen(amidflag ? "~NH2\n" : "~OH\n");
-  std::fwrite(zeile_.data(), 1, static_cast<std::size_t>(p - zeile_.data()), aus);
+  anhaengen(lauf.amidflag ? "~NH2\n" : "~OH\n");
+  std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus);
 }
 
-// Counts the couplings of one chain; on Wang resin the last residue comes preloaded. A chain with a D anywhere
-// asks for the deprotection with HOBt.
-void kette_zaehlen(std::string_view kette, std::array<unsigned long long, 26> &aminoanzahl) {
-  const std::size_t vorgeladen = amidflag ? kette.size() : kette.size() - 1;  // no index when there is none
+// Counts the couplings of one chain; on Wang resin the last residue comes preloaded.
+void kette_zaehlen(std::FILE *aus, std::string_view kette, bool amid, Zaehlung &zaehlung) {
+  const std::size_t vorgeladen = amid ? kette.size() : kette.size() - 1;  // no index when there is none
   for (std::size_t i = 0; i < kette.size(); ++i) {
     const char c = kette[i];
     if (c < 'A' || c > 'Z') {
       std::fprintf(aus, "unknown: %c ignored\n", c);
       continue;
     }
-    if (c == 'D') aspflag = 1;
-    if (i != vorgeladen) ++aminoanzahl[static_cast<std::size_t>(c - 'A')];
+    if (c == 'D') zaehlung.asparaginsaeure = true;
+    if (i != vorgeladen) ++zaehlung.kopplungen[static_cast<std::size_t>(c - 'A')];
   }
 }
 
-// Molar mass of the protected building block of a letter, as Fmoc~X~OH.
+// Molar mass of the protected building block of a letter, as Fmoc~X~OH; pflag selects the protected residues.
 double bausteinmasse(char buchstabe) {
-  std::snprintf(zeile.data(), zeile.size(), "Fmoc~%c~OH", buchstabe);
-  formel_normieren(zeile.data(), zeile2.data(), zeilengroesse, static_cast<int>(zeile2.size()));
-  char *summe = getsummenformel(zeile2.data(), nullptr);
+  const std::array<char, 10> text = {'F', 'm', 'o', 'c', '~', buchstabe, '~', 'O', 'H', '\0'};
+  std::array<char, 1200> normiert{};
+  formel_normieren(text.data(), normiert.data(), zeilengroesse, static_cast<int>(normiert.size()));
+  char *summe = getsummenformel(normiert.data(), nullptr);
   if (summe == nullptr) return 0.0;
   char *ende = nullptr;
   const double masse = mol_weight(summe, &ende, 0);
@@ -68,94 +82,150 @@ double bausteinmasse(char buchstabe) {
   return masse;
 }
 
-Faktoren faktoren(double ansatz) {
-  if (ansatz == 0.05) return {1, 0.5, 10, 150};
-  if (ansatz == 0.1) return {1, 0.5, 14, 170};
-  if (ansatz == 0.25) return {2, 1, 20, 200};
-  if (ansatz == 0.5) return {4, 2, 30, 300};
-  std::fputs("Unbekannte Ansatzgroesse -- Nur unegfaehre Mengen der anderen Loesungen:\n", aus);
-  return {8 * ansatz, 4 * ansatz, 80 * ansatz, 400 * ansatz + 100};
+Bausteinzeile baustein_berechnen(char buchstabe, int n, const Einstellungen &e, double ansatz) {
+  const Baustein &b = baustein(buchstabe, e.gesetzt('L'));
+  Bausteinzeile z{buchstabe, b.name, n, b.cycle, 0, 0, 0, 0, 0};
+  if (n == 0) return z;
+  z.conz = e.gesetzt('C') ? b.conz : standard_konzentration;
+  z.v1 = getv1(ansatz) + v1_zugabe_ml;
+  z.v2 = ganzzahl(b.cycle * (n * z.v1) + e.zusatzvolumen + 0.5);
+  z.molmasse = bausteinmasse(buchstabe);
+  z.gramm = z.v2 * z.molmasse * z.conz / 1000;
+  return z;
+}
+
+// The rows the report lists, with the couplings and cycles of those that have amounts.
+struct Zeilen {
+  std::vector<Bausteinzeile> zeilen;
+  int anzahl = 0;
+  int cycles = 0;
+};
+
+Zeilen zeilen_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double ansatz) {
+  const bool alle = e.gesetzt('R');
+  const int positionen = alle ? 26 : positionen_nach_code;
+  // Option L weighs Cys with Mmt here only; the formula loop has printed it with Trt.
+  const int pflag_vorher = pflag;
+  const int cys_vorher = cys_schutzgruppe();
+  pflag = 1;
+  if (e.gesetzt('L')) cys_schutzgruppe_waehlen(MGKERN_CYS_MMT);
+  Zeilen z;
+  for (int i = 0; i < positionen; ++i) {
+    const int k = alle ? i : ord[static_cast<std::size_t>(i)];
+    const int n =
+        static_cast<int>(std::min<unsigned long long>(zaehlung.kopplungen[static_cast<std::size_t>(k)], INT_MAX));
+    if (n == 0 && (alle || i <= 2)) continue;  // Aha, Aib and Ala are not listed unused
+    z.zeilen.push_back(baustein_berechnen(static_cast<char>('A' + k), n, e, ansatz));
+    const Bausteinzeile &zeile = z.zeilen.back();
+    z.anzahl = saettigend(static_cast<long long>(z.anzahl) + n);
+    z.cycles = saettigend(static_cast<long long>(z.cycles) + static_cast<long long>(zeile.cycle) * n);
+  }
+  cys_schutzgruppe_waehlen(cys_vorher);
+  pflag = pflag_vorher;
+  return z;
+}
+
+Loesungen loesungen_berechnen(const Zeilen &z, const Faktoren &f, bool mit_hobt) {
+  Loesungen l{};
+  l.aktivator = z.cycles * f.aktivator + aktivator_zugabe_ml;
+  l.hbtu_g = hbtu_mol_pro_l * l.aktivator * hbtu_g_pro_mmol;
+  l.aktivator_dmf_ml = l.aktivator * dmf_ml_pro_ml_aktivator;
+  l.base = z.cycles * f.base + base_zugabe_ml;
+  l.diea_ml = l.base / 3;  // 2 M DIEA: a third of the volume
+  l.nmp_ml = 2 * l.base / 3;
+  l.mit_hobt = mit_hobt;
+  l.entschuetzen = z.anzahl * f.entschuetzen + entschuetzen_zugabe_ml;
+  l.piperidin_ml = l.entschuetzen / 5;  // 20 %
+  l.hobt_g = mit_hobt ? l.entschuetzen * hobt_g_pro_ml : 0.0;
+  l.entschuetzen_dmf_ml = 4 * l.entschuetzen / 5;
+  l.dmf = z.anzahl * f.dmf;
+  return l;
 }
 
 }  // namespace
 
-void chemikalienverbrauch(const char *kette, double ansatz) {
-  if (argflag['L']) {
-    peptab['C' - 'A'].name = "Fmoc-Cys(Mmt)-OH";
-    mgkern::aminos_mit_sg['C' - 'A'].formel = "C23H21NO2S";
-  }
-  std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", aus);
-  std::fputs("-----------------------------------------------------------\n", aus);
-
-  std::array<unsigned long long, 26> aminoanzahl{};
+Zaehlung peptide_zaehlen(Lauf &lauf, const char *kette) {
+  std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", lauf.aus);
+  std::fputs("-----------------------------------------------------------\n", lauf.aus);
+  Zaehlung zaehlung;
   for (;;) {
     const std::string_view k(kette);
-    kopf(k);
-    kette_zaehlen(k, aminoanzahl);
-    --anzahlpeptide;
-    if (anzahlpeptide <= 0) break;
-    kette = naechstespeptid();
+    kopf(lauf.aus, k, lauf);
+    kette_zaehlen(lauf.aus, k, lauf.amidflag != 0, zaehlung);
+    --lauf.anzahlpeptide;
+    if (lauf.anzahlpeptide <= 0) break;
+    kette = naechstespeptid(lauf);
   }
+  zaehlung.amidflag = lauf.amidflag;
+  zaehlung.acetylflag = lauf.acetylflag;
+  return zaehlung;
+}
 
-  std::fprintf(aus, "Mengen fuer %.2f mmol-Ansatz.\n", ansatz);
-  std::fprintf(aus, "Es ist jeweils eine Reservemenge von %.1f ml mit eingerechnet.\n", zusatzvolumen);
+Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double ansatz,
+                          const std::array<char, 8> &ersteaminos) {
+  Bericht b{};
+  b.ansatz = ansatz;
+  b.zusatzvolumen = e.zusatzvolumen;
+  Zeilen z = zeilen_berechnen(zaehlung, e, ansatz);
+  b.zeilen = std::move(z.zeilen);
+
+  const std::optional<Faktoren> gemessen = gemessene_faktoren(ansatz);
+  b.ungefaehr = !gemessen;
+  const Faktoren f = gemessen ? *gemessen : geschaetzte_faktoren(ansatz);
+  b.harz = {zaehlung.amidflag != 0, ersteaminos, e.harzbelad, ganzzahl(1000 * ansatz / e.harzbelad + 0.5)};
+  b.loesungen = loesungen_berechnen(z, f, zaehlung.asparaginsaeure);
+  if (zaehlung.acetylflag) {
+    const int ml = ganzzahl(2 * getv1(ansatz));
+    b.acetylierung = Acetylierung{ml, saettigend(static_cast<long long>(acetylierung_ul_pro_ml) * ml)};
+  }
+  return b;
+}
+
+void bericht_drucken(std::FILE *aus, const Bericht &b) {
+  std::fprintf(aus, "Mengen fuer %.2f mmol-Ansatz.\n", b.ansatz);
+  std::fprintf(aus, "Es ist jeweils eine Reservemenge von %.1f ml mit eingerechnet.\n", b.zusatzvolumen);
   std::fputs("   Aminosaeure          N  Cycle   Conz.   V1   V2(ml)  Gramm\n", aus);
-
-  const bool alle = argflag['R'] != 0;
-  const int positionen = alle ? 26 : 23;
-  int summeanzahl = 0;
-  int summecycles = 0;
-  pflag = 1;
-  for (int i = 0; i < positionen; ++i) {
-    const int k = alle ? i : ord[static_cast<std::size_t>(i)];
-    const auto index = static_cast<std::size_t>(k);
-    const int n = static_cast<int>(std::min<unsigned long long>(aminoanzahl[index], INT_MAX));
-    const Baustein &r = peptab[index];
-    const char buchstabe = static_cast<char>('A' + k);
-    if (n > 0) {
-      const double c = argflag['C'] ? r.conz : 0.2;
-      const double v1 = getv1(ansatz) + 0.5;
-      const int v2 = ganzzahl(r.cycle * (n * v1) + zusatzvolumen + 0.5);
-      const double m = bausteinmasse(buchstabe);
-      const double g = v2 * m * c / 1000;
-      std::fprintf(aus, "%c  %-20.20s%2d%4d %9.2f  %5.1f %4d %10.2f\n", buchstabe, r.name, n, r.cycle, c, v1, v2, g);
-      summeanzahl = saettigend(static_cast<long long>(summeanzahl) + n);
-      summecycles = saettigend(static_cast<long long>(summecycles) + static_cast<long long>(r.cycle) * n);
-    } else if (!alle && i > 2) {
-      std::fprintf(aus, "%c  %-20.20s\n", buchstabe, r.name);
-    }
+  for (const Bausteinzeile &z : b.zeilen) {
+    if (z.n > 0)
+      std::fprintf(aus, "%c  %-20.20s%2d%4d %9.2f  %5.1f %4d %10.2f\n", z.buchstabe, z.name, z.n, z.cycle, z.conz, z.v1,
+                   z.v2, z.gramm);
+    else
+      std::fprintf(aus, "%c  %-20.20s\n", z.buchstabe, z.name);
   }
   std::fputs("\n", aus);
+  if (b.ungefaehr) std::fputs("Unbekannte Ansatzgroesse -- Nur unegfaehre Mengen der anderen Loesungen:\n", aus);
 
-  const Faktoren f = faktoren(ansatz);
-  const int harz = ganzzahl(1000 * ansatz / harzbelad + 0.5);
-  if (amidflag)
-    std::fprintf(aus, "Harz: \"Rink Amide MBHA resin\" %.3f mmol/g: %d mg\n", harzbelad, harz);
+  const Harz &h = b.harz;
+  if (h.rink_amid)
+    std::fprintf(aus, "Harz: \"Rink Amide MBHA resin\" %.3f mmol/g: %d mg\n", h.beladung, h.mg);
   else
-    std::fprintf(aus, "Harz: Fmoc-%s-Wang %.3f mmol/g: %d mg\n", ersteaminos.data(), harzbelad, harz);
+    std::fprintf(aus, "Harz: Fmoc-%s-Wang %.3f mmol/g: %d mg\n", h.ersteaminos.data(), h.beladung, h.mg);
 
-  const double a = summecycles * f.aktivator + 8;
-  const double b = summecycles * f.base + 8;
-  const double d = summeanzahl * f.entschuetzen + 60;
-  const double w = summeanzahl * f.dmf;
-  std::fprintf(aus, "Activator: %.0f ml 0.5 M HBTU in DMF: \t%.2f g HBTU + %.1f ml DMF\n", a, 0.5 * a * 0.37925,
-               a * 0.882);
-  std::fprintf(aus, "Act.-Base: %.1f ml 2 M DIEA in NMP: \t%.1f ml DIEA + %.1f ml NMP\n", b, b / 3, 2 * b / 3);
-  if (aspflag)
-    std::fprintf(aus, "Deprot: %.0fml 20%%Pip.+0.1M HOBt in DMF: %.0fml Piperidin + %.2fg HOBt + %.0fml DMF\n", d,
-                 d / 5, d * 0.015314, 4 * d / 5);
+  const Loesungen &l = b.loesungen;
+  std::fprintf(aus, "Activator: %.0f ml 0.5 M HBTU in DMF: \t%.2f g HBTU + %.1f ml DMF\n", l.aktivator, l.hbtu_g,
+               l.aktivator_dmf_ml);
+  std::fprintf(aus, "Act.-Base: %.1f ml 2 M DIEA in NMP: \t%.1f ml DIEA + %.1f ml NMP\n", l.base, l.diea_ml, l.nmp_ml);
+  if (l.mit_hobt)
+    std::fprintf(aus, "Deprot: %.0fml 20%%Pip.+0.1M HOBt in DMF: %.0fml Piperidin + %.2fg HOBt + %.0fml DMF\n",
+                 l.entschuetzen, l.piperidin_ml, l.hobt_g, l.entschuetzen_dmf_ml);
   else
-    std::fprintf(aus, "Deprotect: %.0fml 20%% Piper. in DMF: \t%.0f ml Piperidin + %.0f ml DMF\n", d, d / 5, 4 * d / 5);
-  std::fprintf(aus, "DMF: %.0f ml\n", w);
+    std::fprintf(aus, "Deprotect: %.0fml 20%% Piper. in DMF: \t%.0f ml Piperidin + %.0f ml DMF\n", l.entschuetzen,
+                 l.piperidin_ml, l.entschuetzen_dmf_ml);
+  std::fprintf(aus, "DMF: %.0f ml\n", l.dmf);
 
-  if (acetylflag) {
-    const int v = ganzzahl(2 * getv1(ansatz));
-    const int u = saettigend(20LL * v);
-    std::fprintf(aus, "Acetylierung von %.2f mmol-Ansatz:\n", ansatz);
+  if (b.acetylierung) {
+    const int v = b.acetylierung->ml;
+    const int u = b.acetylierung->ul;
+    std::fprintf(aus, "Acetylierung von %.2f mmol-Ansatz:\n", b.ansatz);
     std::fprintf(aus, "Waschen mit 2*%d ml MeOH, 3*%d ml CH2Cl2\n", v, v);
     std::fprintf(aus, "Acetylieren: %d ml CH2Cl2 + %d ul DIEA + %d ul Ac2O  1 Std schuetteln\n", v, u, u);
     std::fprintf(aus, "Waschen mit 2*%d ml CH2Cl2, 3*%dml MeOH, 2*%d ml CH2Cl2\n", v, v, v);
   }
+}
+
+void chemikalienverbrauch(Lauf &lauf, const char *kette, double ansatz) {
+  const Zaehlung zaehlung = peptide_zaehlen(lauf, kette);
+  bericht_drucken(lauf.aus, bericht_berechnen(zaehlung, lauf.einstellungen, ansatz, lauf.ersteaminos));
 }
 
 }  // namespace zendrak

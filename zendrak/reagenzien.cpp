@@ -4,18 +4,14 @@
 #include <climits>
 #include <cmath>
 
-#include "zendrak.h"
-
 namespace zendrak {
 namespace {
-
-constexpr const char *cys_trt = "Fmoc-Cys(Trt)-OH";
 
 // clang-format off
 constexpr std::array<Baustein, 26> bausteine = {{
     {"Fmoc-Ala-OH",      1, 0.2}, // A
     {"Fmoc-Aib-OH",      1, 0.2}, // B
-    {cys_trt,            1, 0.1}, // C
+    {"Fmoc-Cys(Trt)-OH", 1, 0.1}, // C
     {"Fmoc-Asp(tBu)-OH", 1, 0.2}, // D
     {"Fmoc-Glu(tBu)-OH", 1, 0.2}, // E
     {"Fmoc-Phe-OH",      1, 0.2}, // F
@@ -59,9 +55,14 @@ constexpr std::array<int, 26> reihenfolge = {
 };
 static_assert(jeder_buchstabe_einmal(reihenfolge));
 
+constexpr Baustein cys_mmt = {"Fmoc-Cys(Mmt)-OH", bausteine['C' - 'A'].cycle, bausteine['C' - 'A'].conz};
+
 }  // namespace
 
-std::array<Baustein, 26> peptab = bausteine;
+const Baustein &baustein(char buchstabe, bool mmt) {
+  if (mmt && buchstabe == 'C') return cys_mmt;
+  return bausteine[static_cast<std::size_t>(buchstabe - 'A')];
+}
 
 const std::array<int, 26> ord = reihenfolge;
 
@@ -79,8 +80,6 @@ constexpr std::array<V1zeile, 10> v1menge = {{
     {0,    0   }, // end row
 }};
 // clang-format on
-
-void reagenzien_zuruecksetzen() { peptab = bausteine; }
 
 double getv1(double ansatz) {
   for (const V1zeile &stufe : v1menge) {

@@ -1,49 +1,92 @@
-// State and functions shared by the program flow, the peptide reader and the consumption report.
+// The program as a library: the state of one run, and the run itself on streams the caller gives.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "mgkern.h"
 
 namespace zendrak {
 
 inline constexpr int zeilengroesse = 400;  // 399 characters of text and the terminator
 
-// Run settings, set by options (and the scale prompt).
-extern std::array<unsigned char, 91> argflag;
-extern double ansatzgroesse;  // mmol
-extern double harzbelad;      // mmol/g
-extern double zusatzvolumen;  // ml
-extern int amidflag;
-extern int acetylflag;
+// What the options set (and the scale prompt, for the scale).
+struct Einstellungen {
+  std::array<unsigned char, 91> argflag{};  // one slot per upper-cased option character 0 to 90
+  double ansatzgroesse = 0.1;               // mmol
+  double harzbelad = 0.6;                   // mmol/g
+  double zusatzvolumen = 0.5;               // ml
 
-// Line buffers and the batch file.
-extern std::array<char, zeilengroesse> zeile;
-extern std::array<char, 1200> zeile2;
-extern std::array<char, zeilengroesse> peptidkette;
-extern std::array<char, zeilengroesse> dateiname1;
-extern std::FILE *fp1;
-extern int anzahlpeptide;
-extern std::array<char, 8> ersteaminos;
+  bool gesetzt(char zeichen) const { return argflag[static_cast<unsigned char>(zeichen)] != 0; }
+};
 
-// The streams of the current run.
-extern std::FILE *ein;
-extern std::FILE *aus;
-extern std::FILE *fehl;
+// One line of the batch file, one more character than an accepted line may have.
+struct Stapelzeile {
+  std::array<char, zeilengroesse + 2> text;  // filled and terminated by each read
+  int laenge = 0;
+};
 
-void setflags(const char *text);
+// The batch file, read in blocks; lines are cut from the block.
+class Stapelleser {
+ public:
+  bool oeffnen(const char *name);  // from the file's start; false when it cannot be opened
+  void schliessen();
+  bool offen() const { return datei_ != nullptr; }
+  // The next line: the line end is consumed, one carriage return right before it (or before the end of the
+  // file) is dropped. Returns false at the end of the file when no character was read.
+  bool lies(Stapelzeile &zeile);
+
+ private:
+  struct Schliesser {
+    void operator()(std::FILE *datei) const { std::fclose(datei); }
+  };
+  bool fuellen();
+
+  std::unique_ptr<std::FILE, Schliesser> datei_;
+  std::vector<char> daten_;
+  std::size_t pos_ = 0;
+  std::size_t ende_ = 0;
+};
+
+// All that one run of the program knows. A new run starts from a new value.
+struct Lauf {
+  Lauf(std::FILE *in, std::FILE *out, std::FILE *err) : ein(in), aus(out), fehl(err) {}
+
+  std::FILE *ein;
+  std::FILE *aus;
+  std::FILE *fehl;
+  Einstellungen einstellungen;
+  int amidflag = 0;    // C-terminal NH2, of the peptide read last
+  int acetylflag = 0;  // N-terminal Ace, of the peptide read last
+
+  std::array<char, zeilengroesse> zeile{};        // the current text
+  std::array<char, 1200> zeile2{};                // its normalised form; the batch reader's chain
+  std::array<char, zeilengroesse> peptidkette{};  // the first peptide's chain, for the report
+  std::array<char, zeilengroesse> dateiname1{};
+  Stapelleser stapel;
+  int anzahlpeptide = 1;
+  std::array<char, 8> ersteaminos{};  // three-letter code of the C-terminal residue
+
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehlertext{};  // the kernel's diagnostics of one formula
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnungstext{};
+};
+
+// Reads the option characters of one argument into the settings and the peptide flags.
+void setflags(Lauf &lauf, const char *text);
+// Reads one line of at most size - 1 characters; 1 when it ended at a line end or the size, 0 at the file's end.
 int getline(std::FILE *file, char *buffer, int size);
-void erste_aminosaeure_ermitteln(const char *text);
-char *naechstespeptid();
-void mystrncpy(char *destination, const char *source, int count);
+// The three characters before the last '-' of a normalised text, or the empty text.
+void erste_aminosaeure_ermitteln(const char *text, std::array<char, 8> &ersteaminos);
+// The chain of the batch file's next peptide, with its flags set; valid until the next call.
+char *naechstespeptid(Lauf &lauf);
+// Copies at most count - 1 characters and terminates; reports a source that did not fit.
+void mystrncpy(char *destination, const char *source, int count, std::FILE *fehler = stderr);
 
-// Consumption report and its tables.
-void chemikalienverbrauch(const char *kette, double ansatz);
-double getv1(double ansatz);
-void reagenzien_zuruecksetzen();
-extern int aspflag;
-
-// A double made a whole number: beyond the int range it stays at INT_MAX or INT_MIN, NaN gives 0.
-int ganzzahl(double wert);
+// The consumption report of the run's peptides, from the first one's chain.
+void chemikalienverbrauch(Lauf &lauf, const char *kette, double ansatz);
 
 }  // namespace zendrak
 
