@@ -29,9 +29,14 @@ int lies_zahl(const char *&p) {
   return wert;
 }
 
+// The mass a mode reads from a row: with bit 0 the isotopic one. Picked as a member, which costs no branch.
+template <class Zeile>
+constexpr double Zeile::*massenspalte(int modus) {
+  return (modus & 1) ? &Zeile::iso : &Zeile::mittel;
+}
+
 // A row of the mass table whose symbol begins the text at p (whose first character is already known to match).
-const Massenzeile *suche_zeile(const char *p, int modus, bool &actinium) {
-  const auto &tabelle = (modus & 1) ? mgtabelle_iso : mgtabelle;
+const Massenzeile *suche_zeile(const char *p, bool &actinium) {
   const int spalte = Buchstabenindex::spalte(p[1]);
   if (spalte < 0) return nullptr;
   const Paarzelle &zelle = massenindex.paare[static_cast<std::size_t>(*p - 'A')][static_cast<std::size_t>(spalte)];
@@ -40,7 +45,7 @@ const Massenzeile *suche_zeile(const char *p, int modus, bool &actinium) {
     // The text's end stops the comparison: no symbol holds a NUL.
     if (k.laenge > 2 && (p[2] != k.rest[0] || (k.laenge > 3 && p[3] != k.rest[1]))) continue;
     actinium = (k.zeile == zeile_actinium);
-    return &tabelle[k.zeile];
+    return &mgtabelle[k.zeile];
   }
   return nullptr;
 }
@@ -51,13 +56,13 @@ double symbolmasse(const char *&p, int modus) {
   const char n = p[1];
   if (ist_klein(n) || ((c == 'P' || c == 'M') && n == 'Z')) {
     bool actinium = false;
-    const Massenzeile *zeile = suche_zeile(p, modus, actinium);
+    const Massenzeile *zeile = suche_zeile(p, actinium);
     if (zeile == nullptr) return 0.0;
     if (actinium) set_actinium_warnung();
     p += zeile->symbol.size();
-    return zeile->masse;
+    return zeile->*massenspalte<Massenzeile>(modus);
   }
-  const double masse = ((modus & 1) ? einzelzeichen_iso : einzelzeichen)[static_cast<std::size_t>(c - 'A')];
+  const double masse = einzelzeichen[static_cast<std::size_t>(c - 'A')].*massenspalte<Zeichenmassen>(modus);
   if (masse != 0.0) ++p;
   return masse;
 }

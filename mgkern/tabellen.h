@@ -12,7 +12,13 @@ namespace mgkern {
 
 struct Massenzeile {
   std::string_view symbol;
-  double masse;  // g/mol
+  double mittel;  // g/mol, the natural isotope mixture
+  double iso;     // g/mol, the most abundant isotope
+};
+
+struct Zeichenmassen {
+  double mittel;
+  double iso;
 };
 
 struct Restzeile {
@@ -51,9 +57,7 @@ struct Buchstabenindex {
 
 extern const Buchstabenindex massenindex;
 extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle;
-extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle_iso;
-extern const std::array<double, 26> einzelzeichen;
-extern const std::array<double, 26> einzelzeichen_iso;
+extern const std::array<Zeichenmassen, 26> einzelzeichen;  // by letter
 
 extern const std::array<Restzeile, 26> aminos;
 extern std::array<Restzeile, 26> aminos_mit_sg;               // option L rewrites row C

@@ -1,4 +1,4 @@
-// Kernel tables: row count and order of the mass tables, single letters, element and group tables.
+// Kernel tables: row count and order of the mass table, single letters, element and group tables.
 #include <string>
 #include <string_view>
 
@@ -6,13 +6,11 @@
 
 namespace {
 
-TEST(Tabellen, MassentabellenGleichAufgebaut) {
+TEST(Tabellen, MassenzeilenUndIhreSymbole) {
   ASSERT_EQ(mgkern::mgtabelle.size(), 135u);
-  ASSERT_EQ(mgkern::mgtabelle_iso.size(), 135u);
   for (std::size_t i = 0; i < mgkern::mgtabelle.size(); ++i) {
     SCOPED_TRACE(i);
     const std::string_view symbol = mgkern::mgtabelle[i].symbol;
-    EXPECT_EQ(mgkern::mgtabelle_iso[i].symbol, symbol);
     const bool zwei_grosse = symbol == "MZ" || symbol == "PZ";
     EXPECT_TRUE(symbol.size() >= 2 && symbol.size() <= 4);
     EXPECT_TRUE(mgkern::ist_gross(symbol[0]));
@@ -61,8 +59,8 @@ TEST(Tabellen, AusgewaehlteZeilen) {
   for (const Zeile &z : zeilen) {
     SCOPED_TRACE(z.symbol);
     EXPECT_EQ(mgkern::mgtabelle[z.zeile].symbol, z.symbol);
-    EXPECT_DOUBLE_EQ(mgkern::mgtabelle[z.zeile].masse, z.mittel);
-    EXPECT_DOUBLE_EQ(mgkern::mgtabelle_iso[z.zeile].masse, z.iso);
+    EXPECT_DOUBLE_EQ(mgkern::mgtabelle[z.zeile].mittel, z.mittel);
+    EXPECT_DOUBLE_EQ(mgkern::mgtabelle[z.zeile].iso, z.iso);
   }
   EXPECT_EQ(mgkern::mgtabelle[mgkern::zeile_actinium].symbol, "Ac");
 }
@@ -107,8 +105,8 @@ TEST(Tabellen, Einzelzeichen) {
   for (const Zeichen &z : zeichen) {
     SCOPED_TRACE(z.buchstabe);
     const auto i = static_cast<std::size_t>(z.buchstabe - 'A');
-    EXPECT_DOUBLE_EQ(mgkern::einzelzeichen[i], z.mittel);
-    EXPECT_DOUBLE_EQ(mgkern::einzelzeichen_iso[i], z.iso);
+    EXPECT_DOUBLE_EQ(mgkern::einzelzeichen[i].mittel, z.mittel);
+    EXPECT_DOUBLE_EQ(mgkern::einzelzeichen[i].iso, z.iso);
   }
 }
 
