@@ -1,9 +1,13 @@
-// One-letter and three-letter residue codes and the residue formula switch pflag.
+// One-letter and three-letter residue codes, the residue formula switch pflag and the Cys choice.
 #include <cstring>
 
 #include "tabellen.h"
 
 using namespace mgkern;
+
+namespace mgkern {
+int cys_gruppe = MGKERN_CYS_TRT;
+}
 
 extern "C" {
 
@@ -21,20 +25,16 @@ int dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(const char *code) {
   return 0;
 }
 
-void cys_schutzgruppe_waehlen(int gruppe) {
-  aminos_zuruecksetzen();
-  if (gruppe == MGKERN_CYS_MMT) aminos_mit_sg['C' - 'A'].formel = "C23H21NO2S";
-}
+void cys_schutzgruppe_waehlen(int gruppe) { cys_gruppe = (gruppe == MGKERN_CYS_MMT) ? MGKERN_CYS_MMT : MGKERN_CYS_TRT; }
 
-int cys_schutzgruppe(void) {
-  return aminos_mit_sg['C' - 'A'].formel == aminos_mit_sg_anfang['C' - 'A'].formel ? MGKERN_CYS_TRT : MGKERN_CYS_MMT;
-}
+int cys_schutzgruppe(void) { return cys_gruppe; }
 
 const char *getsummenformel_pep(const char *code) {
   const int buchstabe = dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(code);
   if (buchstabe == 0) return "";
-  const auto &tabelle = (pflag != 0) ? aminos_mit_sg : aminos;
-  return tabelle[static_cast<std::size_t>(buchstabe - 'A')].formel;
+  const auto zeile = static_cast<std::size_t>(buchstabe - 'A');
+  const Restzeile &rest = mmt_statt_trt(zeile) ? cys_mit_mmt : aminos[zeile];
+  return (pflag != 0) ? rest.geschuetzt : rest.formel;
 }
 
 }  // extern "C"

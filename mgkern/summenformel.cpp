@@ -125,7 +125,7 @@ const Tabellenzerlegungen &zerlegungen() {
     Tabellenzerlegungen z;
     for (std::size_t i = 0; i < 26; ++i) {
       z.reste[i] = zerlege(aminos[i].formel);
-      z.geschuetzt[i] = zerlege(aminos_mit_sg[i].formel);
+      z.geschuetzt[i] = zerlege(aminos[i].geschuetzt);
     }
     for (std::size_t i = 0; i < summenformeltabelle.size(); ++i) {
       z.gruppen[i] = zerlege(summenformeltabelle[i].formel);
@@ -141,37 +141,36 @@ struct Symbolformel {
   const Zerlegung *zerlegt;  // null: count the text
 };
 
-// The parts of a row are used while the row holds the text they were made from. The texts of the constant
-// tables, and those the writable table starts with, are string literals: for them the place tells it.
-Symbolformel aus_tabelle(const char *formel, const Zerlegung &z, bool literal) {
-  const bool gleich = z.brauchbar && z.formel == formel && (literal || std::strcmp(z.text.data(), formel) == 0);
-  return {formel, gleich ? &z : nullptr};
+// The parts of a row are used while the row holds the text they were made from: Cys with Mmt is counted from its text.
+Symbolformel aus_tabelle(const char *formel, const Zerlegung &z) {
+  return {formel, (z.brauchbar && z.formel == formel) ? &z : nullptr};
 }
 
-bool ist_literal(bool geschuetzt, std::size_t zeile) {
-  return !geschuetzt || aminos_mit_sg[zeile].formel == aminos_mit_sg_anfang[zeile].formel;
+// The formula of a residue row as pflag and the Cys choice have it.
+const char *restformel(std::size_t zeile, bool geschuetzt) {
+  const Restzeile &rest = mmt_statt_trt(zeile) ? cys_mit_mmt : aminos[zeile];
+  return geschuetzt ? rest.geschuetzt : rest.formel;
 }
 
 // The formula of a symbol read by getsymbol: residue, group, or the symbol itself as an element.
 Symbolformel formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
   const bool geschuetzt = pflag != 0;
-  const auto &reste = geschuetzt ? aminos_mit_sg : aminos;
   const auto &zerlegte_reste = geschuetzt ? zerlegungen().geschuetzt : zerlegungen().reste;
   Symbolformel gefunden = {"", nullptr};
   if (peptid && sym[1] == '\0') {
     const auto zeile = static_cast<std::size_t>(sym[0] - 'A');
-    gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile], ist_literal(geschuetzt, zeile));
+    gefunden = aus_tabelle(restformel(zeile, geschuetzt), zerlegte_reste[zeile]);
   } else if (sym[3] == '\0' && sym[2] != '\0') {  // every residue code has three letters
-    for (std::size_t zeile = 0; zeile < reste.size(); ++zeile)
-      if (reste[zeile].code[0] == sym[0] && std::strcmp(reste[zeile].code, sym.data()) == 0) {
-        gefunden = aus_tabelle(reste[zeile].formel, zerlegte_reste[zeile], ist_literal(geschuetzt, zeile));
+    for (std::size_t zeile = 0; zeile < aminos.size(); ++zeile)
+      if (aminos[zeile].code[0] == sym[0] && std::strcmp(aminos[zeile].code, sym.data()) == 0) {
+        gefunden = aus_tabelle(restformel(zeile, geschuetzt), zerlegte_reste[zeile]);
         break;
       }
   }
   if (gefunden.formel[0] == '\0' && (zerlegungen().gruppenbuchstaben >> (sym[0] - 'A') & 1u) != 0)
     for (std::size_t zeile = 0; zeile < summenformeltabelle.size(); ++zeile)
       if (summenformeltabelle[zeile].abkuerzung[0] == sym[0] && summenformeltabelle[zeile].abkuerzung == sym.data()) {
-        gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile], true);
+        gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile]);
         break;
       }
   if (gefunden.formel[0] == '\0') {

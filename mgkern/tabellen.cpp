@@ -1,4 +1,4 @@
-// Mass tables, residue tables, element symbols and group formulas of the kernel.
+// Mass tables with their index by first letters, and the group formulas of the sum formula builder.
 #include "tabellen.h"
 
 #include <algorithm>
@@ -220,79 +220,6 @@ constexpr std::array<Zeichenmassen, 26> einzelzeichen = {{
     {135.14238, 135.044575}, // Z benzyloxycarbonyl
 }};
 // clang-format on
-
-namespace {
-
-constexpr Restzeile trt_cys = {"Cys", "C22H19NOS"};
-
-// clang-format off
-constexpr std::array<Restzeile, 26> geschuetzt = {{
-    {"Ala", "C3H5NO"     }, // A
-    {"Aib", "C4H7NO"     }, // B
-    trt_cys,                // C
-    {"Asp", "C8H13NO3"   }, // D
-    {"Glu", "C9H15NO3"   }, // E
-    {"Phe", "C9H9NO"     }, // F
-    {"Gly", "C2H3NO"     }, // G
-    {"His", "C25H21N3O"  }, // H
-    {"Ile", "C6H11NO"    }, // I
-    {"Aha", "C4H6N4O"    }, // J
-    {"Lys", "C11H20N2O3" }, // K
-    {"Leu", "C6H11NO"    }, // L
-    {"Met", "C5H9NOS"    }, // M
-    {"Asn", "C23H20N2O2" }, // N
-    {"Oha", "C9H8N4O"    }, // O
-    {"Pro", "C5H7NO"     }, // P
-    {"Gln", "C24H22N2O2" }, // Q
-    {"Arg", "C19H28N4O4S"}, // R
-    {"Ser", "C7H13NO2"   }, // S
-    {"Thr", "C8H15NO2"   }, // T
-    {"Uxx", ""           }, // U
-    {"Val", "C5H9NO"     }, // V
-    {"Trp", "C16H18N2O3" }, // W
-    {"Xxx", ""           }, // X
-    {"Tyr", "C13H17NO2"  }, // Y
-    {"Zxx", ""           }, // Z
-}};
-// clang-format on
-
-}  // namespace
-
-// clang-format off
-const std::array<Restzeile, 26> aminos = {{
-    {"Ala", "C3H5NO"  }, // A
-    {"Aib", "C4H7NO"  }, // B
-    {"Cys", "C3H5NOS" }, // C
-    {"Asp", "C4H5NO3" }, // D
-    {"Glu", "C5H7NO3" }, // E
-    {"Phe", "C9H9NO"  }, // F
-    {"Gly", "C2H3NO"  }, // G
-    {"His", "C6H7N3O" }, // H
-    {"Ile", "C6H11NO" }, // I
-    {"Aha", "C4H6N4O" }, // J
-    {"Lys", "C6H12N2O"}, // K
-    {"Leu", "C6H11NO" }, // L
-    {"Met", "C5H9NOS" }, // M
-    {"Asn", "C4H6N2O2"}, // N
-    {"Oha", "C9H8N4O" }, // O
-    {"Pro", "C5H7NO"  }, // P
-    {"Gln", "C5H8N2O2"}, // Q
-    {"Arg", "C6H12N4O"}, // R
-    {"Ser", "C3H5NO2" }, // S
-    {"Thr", "C4H7NO2" }, // T
-    {"Uxx", ""        }, // U
-    {"Val", "C5H9NO"  }, // V
-    {"Trp", "C11H10N2O"}, // W
-    {"Xxx", ""        }, // X
-    {"Tyr", "C9H9NO2" }, // Y
-    {"Zxx", ""        }, // Z
-}};
-// clang-format on
-
-const std::array<Restzeile, 26> aminos_mit_sg_anfang = geschuetzt;
-std::array<Restzeile, 26> aminos_mit_sg = geschuetzt;
-
-void aminos_zuruecksetzen() { aminos_mit_sg = geschuetzt; }
 
 // clang-format off
 const std::array<Gruppenzeile, 15> summenformeltabelle = {{

@@ -1,4 +1,4 @@
-// Kernel tables and shared kernel state, for the kernel's own sources, the front end and the tests.
+// Kernel tables and shared kernel state, for the kernel's own sources and its tests.
 #pragma once
 
 #include <array>
@@ -21,11 +21,6 @@ struct Zeichenmassen {
   double iso;
 };
 
-struct Restzeile {
-  const char *code;    // three-letter code, also a symbol of the mass tables
-  const char *formel;  // residue formula (amino acid minus one water)
-};
-
 struct Gruppenzeile {
   std::string_view abkuerzung;
   const char *formel;
@@ -35,7 +30,7 @@ inline constexpr std::size_t anzahl_massenzeilen = 135;
 inline constexpr std::size_t anzahl_elemente = 114;
 inline constexpr int zeile_actinium = 1;
 
-// Rows of the mass tables by their first two characters (a capital, then a small letter or the Z of PZ and MZ),
+// Rows of the mass table by their first two characters (a capital, then a small letter or the Z of PZ and MZ),
 // in table order: the scan compares only these few rows.
 struct Kandidat {
   unsigned char zeile;
@@ -59,10 +54,57 @@ extern const Buchstabenindex massenindex;
 extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle;
 extern const std::array<Zeichenmassen, 26> einzelzeichen;  // by letter
 
-extern const std::array<Restzeile, 26> aminos;
-extern std::array<Restzeile, 26> aminos_mit_sg;               // option L rewrites row C
-extern const std::array<Restzeile, 26> aminos_mit_sg_anfang;  // its rows as the program starts
 extern const std::array<Gruppenzeile, 15> summenformeltabelle;
+
+struct Restzeile {
+  const char *code;        // three-letter code, also a symbol of the mass tables
+  const char *formel;      // the residue: amino acid minus one water
+  const char *geschuetzt;  // the residue with the side-chain protecting group of Fmoc synthesis
+};
+
+// Residues by one-letter code. U, X and Z hold places without a formula.
+// clang-format off
+inline constexpr std::array<Restzeile, 26> aminos = {{
+    {"Ala", "C3H5NO",    "C3H5NO"     }, // A
+    {"Aib", "C4H7NO",    "C4H7NO"     }, // B
+    {"Cys", "C3H5NOS",   "C22H19NOS"  }, // C Trt
+    {"Asp", "C4H5NO3",   "C8H13NO3"   }, // D tBu
+    {"Glu", "C5H7NO3",   "C9H15NO3"   }, // E tBu
+    {"Phe", "C9H9NO",    "C9H9NO"     }, // F
+    {"Gly", "C2H3NO",    "C2H3NO"     }, // G
+    {"His", "C6H7N3O",   "C25H21N3O"  }, // H Trt
+    {"Ile", "C6H11NO",   "C6H11NO"    }, // I
+    {"Aha", "C4H6N4O",   "C4H6N4O"    }, // J
+    {"Lys", "C6H12N2O",  "C11H20N2O3" }, // K Boc
+    {"Leu", "C6H11NO",   "C6H11NO"    }, // L
+    {"Met", "C5H9NOS",   "C5H9NOS"    }, // M
+    {"Asn", "C4H6N2O2",  "C23H20N2O2" }, // N Trt
+    {"Oha", "C9H8N4O",   "C9H8N4O"    }, // O
+    {"Pro", "C5H7NO",    "C5H7NO"     }, // P
+    {"Gln", "C5H8N2O2",  "C24H22N2O2" }, // Q Trt
+    {"Arg", "C6H12N4O",  "C19H28N4O4S"}, // R Pbf
+    {"Ser", "C3H5NO2",   "C7H13NO2"   }, // S tBu
+    {"Thr", "C4H7NO2",   "C8H15NO2"   }, // T tBu
+    {"Uxx", "",          ""           }, // U
+    {"Val", "C5H9NO",    "C5H9NO"     }, // V
+    {"Trp", "C11H10N2O", "C16H18N2O3" }, // W Boc
+    {"Xxx", "",          ""           }, // X
+    {"Tyr", "C9H9NO2",   "C13H17NO2"  }, // Y tBu
+    {"Zxx", "",          ""           }, // Z
+}};
+// clang-format on
+
+// Row C once more, with Mmt in place of Trt on the side chain: cys_schutzgruppe_waehlen switches between the two.
+inline constexpr std::size_t zeile_cys = 'C' - 'A';
+inline constexpr Restzeile cys_mit_mmt = {"Cys", "C3H5NOS", "C23H21NO2S"};
+static_assert(std::string_view(aminos[zeile_cys].code) == cys_mit_mmt.code &&
+              std::string_view(aminos[zeile_cys].formel) == cys_mit_mmt.formel);
+
+// The Cys choice, MGKERN_CYS_TRT from the start or MGKERN_CYS_MMT; read with the protected formulas.
+extern int cys_gruppe;
+
+// Whether a residue row is read from cys_mit_mmt instead of from aminos.
+inline bool mmt_statt_trt(std::size_t zeile) { return zeile == zeile_cys && cys_gruppe == MGKERN_CYS_MMT; }
 
 // Element symbols by element number: D, then H (1) to Cn (112), then T.
 inline constexpr std::array<std::string_view, anzahl_elemente> elemente = {
@@ -76,9 +118,6 @@ inline constexpr std::array<std::string_view, anzahl_elemente> elemente = {
 
 // Number of errors since the last error_reset; the evaluator and the builder read it.
 extern int errorflag;
-
-// Puts row C of aminos_mit_sg back to its Trt formula (option L changes it for one run).
-void aminos_zuruecksetzen();
 
 // Deepest bracket or '*' nesting the recursive scans follow; deeper text is refused.
 inline constexpr int maximale_tiefe = 1000;

@@ -34,14 +34,14 @@ class KernTest : public testing::Test {
   void SetUp() override {
     error_reset(fehler.text.data(), warnung.text.data());
     pflag = 0;
-    mgkern::aminos_zuruecksetzen();
+    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
   }
   void TearDown() override {
     EXPECT_TRUE(fehler.waechter_heil()) << "error buffer overrun";
     EXPECT_TRUE(warnung.waechter_heil()) << "warning buffer overrun";
     error_reset(nullptr, nullptr);  // the buffers die with the fixture
     pflag = 0;
-    mgkern::aminos_zuruecksetzen();
+    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
   }
   // Starts a new evaluation on the same buffers, as the formula loop does for each formula.
   void neu_beginnen() { error_reset(fehler.text.data(), warnung.text.data()); }

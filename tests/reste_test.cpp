@@ -106,13 +106,13 @@ TEST_F(Reste, PflagWaehltDieSpalte) {
 
 // Option L puts Mmt in place of Trt on Cys for one run; the bare column is not touched.
 TEST_F(Reste, MmtFuerCysUndZuruecksetzen) {
-  mgkern::aminos_mit_sg[2].formel = "C23H21NO2S";
+  cys_schutzgruppe_waehlen(MGKERN_CYS_MMT);
   pflag = 1;
   EXPECT_STREQ(getsummenformel_pep("Cys"), "C23H21NO2S");
   pflag = 0;
   EXPECT_STREQ(getsummenformel_pep("Cys"), "C3H5NOS");
 
-  mgkern::aminos_zuruecksetzen();
+  cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
   pflag = 1;
   EXPECT_STREQ(getsummenformel_pep("Cys"), "C22H19NOS");
 }

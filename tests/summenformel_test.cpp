@@ -196,26 +196,49 @@ TEST_F(Summenformel, BekannteTexte) {
 }
 
 TEST_F(Summenformel, MmtStattTrtWirdGelesen) {
-  mgkern::aminos_mit_sg[2].formel = "C23H21NO2S";
+  cys_schutzgruppe_waehlen(MGKERN_CYS_MMT);
   pflag = 1;
   EXPECT_EQ(summenformel_von("H~C~OH"), "C23H23NO3S");
   pflag = 0;
   EXPECT_EQ(summenformel_von("H~C~OH"), "C3H7NO2S");
 }
 
-// A row's formula is read as it stands at each call, also when its text changes in place.
-TEST_F(Summenformel, ZeileMitGeaenderterFormel) {
-  pflag = 1;
-  EXPECT_EQ(summenformel_von("H~C~OH"), "C22H21NO2S");
-  std::array<char, 16> formel{};
-  std::string("C23H21NO2S").copy(formel.data(), 10);
-  mgkern::aminos_mit_sg[2].formel = formel.data();
-  EXPECT_EQ(summenformel_von("H~C~OH"), "C23H23NO3S");
-  formel.fill('\0');
-  std::string("C3H5NOS").copy(formel.data(), 7);
-  EXPECT_EQ(summenformel_von("H~C~OH"), "C3H7NO2S");
-  mgkern::aminos_zuruecksetzen();
-  EXPECT_EQ(summenformel_von("H~C~OH"), "C22H21NO2S");
+// A choice holds until the next one, and any value but Mmt means Trt. It changes the protected Cys alone, however
+// the text names it: one-letter code, three-letter code, inside a group.
+TEST_F(Summenformel, CysSchutzgruppeWaehlen) {
+  struct Wahl {
+    int gruppe;
+    int gewaehlt;
+    const char *peptid;     // H~C~OH, protected
+    const char *baustein;   // Fmoc-Cys-OH, protected
+    const char *gruppiert;  // (Cys)2, protected
+  };
+  // clang-format off
+  constexpr Wahl wahlen[] = {
+      {MGKERN_CYS_MMT, MGKERN_CYS_MMT, "C23H23NO3S", "C38H33NO5S", "C46H42N2O4S2"},
+      {MGKERN_CYS_MMT, MGKERN_CYS_MMT, "C23H23NO3S", "C38H33NO5S", "C46H42N2O4S2"}, // twice is still Mmt
+      {MGKERN_CYS_TRT, MGKERN_CYS_TRT, "C22H21NO2S", "C37H31NO4S", "C44H38N2O2S2"},
+      {MGKERN_CYS_MMT, MGKERN_CYS_MMT, "C23H23NO3S", "C38H33NO5S", "C46H42N2O4S2"},
+      {2,              MGKERN_CYS_TRT, "C22H21NO2S", "C37H31NO4S", "C44H38N2O2S2"},
+      {MGKERN_CYS_MMT, MGKERN_CYS_MMT, "C23H23NO3S", "C38H33NO5S", "C46H42N2O4S2"},
+      {-1,             MGKERN_CYS_TRT, "C22H21NO2S", "C37H31NO4S", "C44H38N2O2S2"},
+  };
+  // clang-format on
+  EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_TRT);
+  for (const Wahl &w : wahlen) {
+    SCOPED_TRACE(w.gruppe);
+    cys_schutzgruppe_waehlen(w.gruppe);
+    EXPECT_EQ(cys_schutzgruppe(), w.gewaehlt);
+    pflag = 1;
+    EXPECT_EQ(summenformel_von("H~C~OH"), w.peptid);
+    EXPECT_EQ(summenformel_von("Fmoc-Cys-OH"), w.baustein);
+    EXPECT_EQ(summenformel_von("(Cys)2"), w.gruppiert);
+    EXPECT_EQ(summenformel_von("H~H~OH"), "C25H23N3O2");  // His keeps its Trt
+    pflag = 0;
+    EXPECT_EQ(summenformel_von("H~C~OH"), "C3H7NO2S");
+    EXPECT_EQ(summenformel_von("Fmoc-Cys-OH"), "C18H17NO4S");
+  }
+  EXPECT_EQ(mgkern::errorflag, 0);
 }
 
 TEST_F(Summenformel, Endposition) {
