@@ -1,12 +1,12 @@
-// Sum formula of a formula or peptide text: every symbol becomes a formula of elements, which is counted.
+// Sum formula of a formula or peptide text: one function per grammar step, each counting into its level's atoms.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "tabellen.h"
 
@@ -15,9 +15,12 @@ using namespace mgkern;
 namespace {
 
 constexpr std::size_t ergebnisgroesse = 400;
+constexpr std::size_t marke = ergebnisgroesse - 6;  // an entry is begun only while fewer characters stand
 constexpr const char *isotopenwarnung = "Isotope werden nicht in der Summenformel eingefuegt";
 
-std::array<char, 8> sym{};
+constexpr std::size_t symbolgroesse = 8;  // for the longest symbol kept, seven characters, and a NUL
+
+std::array<char, symbolgroesse> sym{};  // getsymbol's answer, for C callers
 
 // Element symbols as writable texts for getelementsymbol, whose C signature hands out char *; set before start-up.
 constinit std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
@@ -39,7 +42,7 @@ constexpr Elementindex baue_elementindex() {
   return index;
 }
 constexpr bool ist_elementsymbol(std::string_view s) {
-  return (s.size() == 1 || (s.size() == 2 && s[1] >= 'a' && s[1] <= 'z')) && s[0] >= 'A' && s[0] <= 'Z';
+  return (s.size() == 1 || (s.size() == 2 && ist_klein(s[1]))) && ist_gross(s[0]);
 }
 constexpr bool alle_elementsymbole() {
   for (std::string_view s : elemente)
@@ -49,139 +52,16 @@ constexpr bool alle_elementsymbole() {
 static_assert(alle_elementsymbole());
 constexpr Elementindex elementindex = baue_elementindex();
 
-int saettigend(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
-
-void ueberspringe_ziffern(const char *&p) {
-  while (ist_ziffer(*p)) ++p;
-}
-
-// Atom counts by element number, and which numbers were counted at all, so that writing skips the others.
-struct Zaehler {
-  std::array<int, 120> anzahl{};
-  std::array<std::uint64_t, 2> belegt{};
-
-  void addiere(std::size_t nummer, long long wert) {
-    int &z = anzahl[nummer];
-    z = saettigend(z + wert);
-    belegt[nummer / 64] |= std::uint64_t{1} << (nummer % 64);
+// The element number of a symbol, -1 if it is none. J is iodine in German notation.
+constexpr int element_von(std::string_view symbol) {
+  if (symbol.empty() || symbol.size() > 2 || !ist_gross(symbol[0])) return -1;
+  const char erstes = (symbol == "J") ? 'I' : symbol[0];
+  std::size_t spalte = 26;
+  if (symbol.size() == 2) {
+    if (!ist_klein(symbol[1])) return -1;
+    spalte = static_cast<std::size_t>(symbol[1] - 'a');
   }
-};
-
-// Adds every element of a formula text, times the item's count, to the counters.
-void zaehle(const char *formel, int anzahl, Zaehler &zaehler) {
-  while (*formel != '\0') {
-    const char *symbol = getsymbol(&formel);
-    if (symbol[0] == '\0') break;  // the tables and inner results hold symbols and counts only
-    const int eigene = ist_ziffer(*formel) ? getnumber(&formel) : 1;
-    const int nummer = elementnummer(symbol);
-    if (nummer < 0) {
-      fehler2("Unbekanntes Element: ", symbol);
-      continue;
-    }
-    zaehler.addiere(static_cast<std::size_t>(nummer), static_cast<long long>(eigene) * anzahl);
-  }
-}
-
-// A table formula taken apart once: its elements and their counts. Only formulas of plain element symbols
-// are taken apart; any other is counted from its text, which reports what is wrong with it.
-struct Zerlegung {
-  const char *formel = nullptr;  // the table text it was made from
-  std::array<char, 24> text{};   // and a copy of it: a row may point at the same place with other text
-  std::array<unsigned char, 12> element{};
-  std::array<int, 12> anzahl{};
-  std::size_t teile = 0;
-  bool brauchbar = false;
-};
-
-Zerlegung zerlege(const char *formel) {
-  Zerlegung z;
-  z.formel = formel;
-  if (std::strlen(formel) >= z.text.size()) return z;
-  std::memcpy(z.text.data(), formel, std::strlen(formel) + 1);
-  for (const char *p = formel; *p != '\0';) {
-    if (!ist_gross(*p) || z.teile == z.element.size()) return z;
-    const std::array<char, 3> symbol = {p[0], ist_klein(p[1]) ? p[1] : '\0', '\0'};
-    p += symbol[1] != '\0' ? 2 : 1;
-    if (ist_klein(*p)) return z;
-    const int nummer = elementnummer(symbol.data());
-    if (nummer < 0) return z;
-    z.element[z.teile] = static_cast<unsigned char>(nummer);
-    z.anzahl[z.teile++] = ist_ziffer(*p) ? getnumber(&p) : 1;
-  }
-  z.brauchbar = true;
-  return z;
-}
-
-struct Tabellenzerlegungen {
-  std::array<Zerlegung, 26> reste;
-  std::array<Zerlegung, 26> geschuetzt;
-  std::array<Zerlegung, 15> gruppen;
-  std::uint32_t gruppenbuchstaben = 0;  // the capitals that begin a group abbreviation
-};
-
-// Made at the first use from the tables as they are then; a row that points elsewhere later is not used.
-const Tabellenzerlegungen &zerlegungen() {
-  static const Tabellenzerlegungen t = [] {
-    Tabellenzerlegungen z;
-    for (std::size_t i = 0; i < 26; ++i) {
-      z.reste[i] = zerlege(aminos[i].formel);
-      z.geschuetzt[i] = zerlege(aminos[i].geschuetzt);
-    }
-    for (std::size_t i = 0; i < summenformeltabelle.size(); ++i) {
-      z.gruppen[i] = zerlege(summenformeltabelle[i].formel);
-      z.gruppenbuchstaben |= 1u << (summenformeltabelle[i].abkuerzung[0] - 'A');
-    }
-    return z;
-  }();
-  return t;
-}
-
-struct Symbolformel {
-  const char *formel;
-  const Zerlegung *zerlegt;  // null: count the text
-};
-
-// The parts of a row are used while the row holds the text they were made from: Cys with Mmt is counted from its text.
-Symbolformel aus_tabelle(const char *formel, const Zerlegung &z) {
-  return {formel, (z.brauchbar && z.formel == formel) ? &z : nullptr};
-}
-
-// The formula of a residue row as pflag and the Cys choice have it.
-const char *restformel(std::size_t zeile, bool geschuetzt) {
-  const Restzeile &rest = mmt_statt_trt(zeile) ? cys_mit_mmt : aminos[zeile];
-  return geschuetzt ? rest.geschuetzt : rest.formel;
-}
-
-// The formula of a symbol read by getsymbol: residue, group, or the symbol itself as an element.
-Symbolformel formel_des_symbols(bool peptid, std::array<char, 8> &eigen) {
-  const bool geschuetzt = pflag != 0;
-  const auto &zerlegte_reste = geschuetzt ? zerlegungen().geschuetzt : zerlegungen().reste;
-  Symbolformel gefunden = {"", nullptr};
-  if (peptid && sym[1] == '\0') {
-    const auto zeile = static_cast<std::size_t>(sym[0] - 'A');
-    gefunden = aus_tabelle(restformel(zeile, geschuetzt), zerlegte_reste[zeile]);
-  } else if (sym[3] == '\0' && sym[2] != '\0') {  // every residue code has three letters
-    for (std::size_t zeile = 0; zeile < aminos.size(); ++zeile)
-      if (aminos[zeile].code[0] == sym[0] && std::strcmp(aminos[zeile].code, sym.data()) == 0) {
-        gefunden = aus_tabelle(restformel(zeile, geschuetzt), zerlegte_reste[zeile]);
-        break;
-      }
-  }
-  if (gefunden.formel[0] == '\0' && (zerlegungen().gruppenbuchstaben >> (sym[0] - 'A') & 1u) != 0)
-    for (std::size_t zeile = 0; zeile < summenformeltabelle.size(); ++zeile)
-      if (summenformeltabelle[zeile].abkuerzung[0] == sym[0] && summenformeltabelle[zeile].abkuerzung == sym.data()) {
-        gefunden = aus_tabelle(summenformeltabelle[zeile].formel, zerlegungen().gruppen[zeile]);
-        break;
-      }
-  if (gefunden.formel[0] == '\0') {
-    eigen = sym;  // getsymbol overwrites sym while the formula is counted
-    gefunden = {eigen.data(), nullptr};
-  }
-  return gefunden;
-}
-
-void zaehle_zerlegung(const Zerlegung &z, int anzahl, Zaehler &zaehler) {
-  for (std::size_t i = 0; i < z.teile; ++i) zaehler.addiere(z.element[i], static_cast<long long>(z.anzahl[i]) * anzahl);
+  return elementindex[static_cast<std::size_t>(erstes - 'A')][spalte];
 }
 
 // Element numbers in the order the sorter gives their entries: by capital, then by small letter, a symbol of
@@ -203,149 +83,342 @@ constexpr std::array<unsigned char, anzahl_elemente> rang = [] {
   return r;
 }();
 
-// The entry of an element: its symbol and, above 1, its count. Returns its length.
-std::size_t eintrag_von(std::size_t nummer, int anzahl, std::array<char, 16> &eintrag) {
-  const std::string_view symbol = elemente[nummer];
-  symbol.copy(eintrag.data(), symbol.size());
-  char *ende = eintrag.data() + symbol.size();
-  if (anzahl > 1) ende = std::to_chars(ende, eintrag.data() + eintrag.size(), anzahl).ptr;
-  return static_cast<std::size_t>(ende - eintrag.data());
+// A table formula taken apart: its element numbers with their counts.
+struct Zerlegung {
+  struct Teil {
+    unsigned char element;
+    int anzahl;
+  };
+  std::array<Teil, 6> teile{};
+  std::size_t anzahl_teile = 0;
+  bool gelungen = false;  // the whole text was element symbols with counts
+
+  constexpr bool leer() const { return anzahl_teile == 0; }
+};
+
+constexpr Zerlegung zerlege(std::string_view formel) {
+  Zerlegung z;
+  std::size_t i = 0;
+  while (i < formel.size()) {
+    if (!ist_gross(formel[i]) || z.anzahl_teile == z.teile.size()) return z;
+    const std::size_t laenge = (i + 1 < formel.size() && ist_klein(formel[i + 1])) ? 2 : 1;
+    const int nummer = element_von(formel.substr(i, laenge));
+    i += laenge;
+    if (nummer < 0 || (i < formel.size() && ist_klein(formel[i]))) return z;
+    int anzahl = (i < formel.size() && ist_ziffer(formel[i])) ? 0 : 1;  // no digits: one atom
+    for (; i < formel.size() && ist_ziffer(formel[i]); ++i) anzahl = ziffer_anhaengen(anzahl, formel[i]);
+    z.teile[z.anzahl_teile++] = {static_cast<unsigned char>(nummer), anzahl};
+  }
+  z.gelungen = true;
+  return z;
 }
 
-// Writes the counted elements. Which entries fit is decided in element order, as they are appended: while fewer
-// than 394 characters stand, and an entry that would pass the 400 bytes is left out. The entries that fit are
-// then written in the sorter's order, which is the same as appending them all and sorting the text.
-void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
-  int zeichen = 6;  // six characters held back for a last entry
+struct Restzerlegung {
+  Zerlegung formel;
+  Zerlegung geschuetzt;
+};
+
+constexpr Restzerlegung zerlege_rest(const Restzeile &rest) { return {zerlege(rest.formel), zerlege(rest.geschuetzt)}; }
+
+constexpr std::array<Restzerlegung, 26> restzerlegungen = [] {
+  std::array<Restzerlegung, 26> z{};
+  for (std::size_t i = 0; i < aminos.size(); ++i) z[i] = zerlege_rest(aminos[i]);
+  return z;
+}();
+constexpr Restzerlegung cys_mmt_zerlegung = zerlege_rest(cys_mit_mmt);
+
+constexpr std::array<Zerlegung, summenformeltabelle.size()> gruppenzerlegungen = [] {
+  std::array<Zerlegung, summenformeltabelle.size()> z{};
+  for (std::size_t i = 0; i < summenformeltabelle.size(); ++i) z[i] = zerlege(summenformeltabelle[i].formel);
+  return z;
+}();
+
+// The symbols are counted from these parts alone, so every table formula must come apart whole.
+constexpr bool alle_zerlegt() {
+  for (const Restzerlegung &rest : restzerlegungen)
+    if (!rest.formel.gelungen || !rest.geschuetzt.gelungen) return false;
+  for (const Zerlegung &gruppe : gruppenzerlegungen)
+    if (!gruppe.gelungen) return false;
+  return cys_mmt_zerlegung.formel.gelungen && cys_mmt_zerlegung.geschuetzt.gelungen;
+}
+static_assert(alle_zerlegt());
+
+// Only a symbol of three letters is looked for among the residue codes.
+constexpr bool codes_dreibuchstabig() {
+  for (const Restzeile &rest : aminos)
+    if (std::string_view(rest.code).size() != 3) return false;
+  return true;
+}
+static_assert(codes_dreibuchstabig());
+
+// The capitals that begin a group abbreviation: other symbols skip the search.
+constexpr std::uint32_t gruppenbuchstaben = [] {
+  std::uint32_t maske = 0;
+  for (const Gruppenzeile &gruppe : summenformeltabelle) maske |= 1u << (gruppe.abkuerzung[0] - 'A');
+  return maske;
+}();
+
+using Bitmenge = std::array<std::uint64_t, 2>;
+
+void setze(Bitmenge &menge, std::size_t i) { menge[i / 64] |= std::uint64_t{1} << (i % 64); }
+
+// Calls tun with every number in the set, in ascending order, until it returns false; false if it did.
+template <class Tun>
+bool fuer_jede_nummer(const Bitmenge &menge, Tun tun) {
+  for (std::size_t wort = 0; wort < menge.size(); ++wort)
+    for (std::uint64_t bits = menge[wort]; bits != 0; bits &= bits - 1)
+      if (!tun(wort * 64 + static_cast<std::size_t>(std::countr_zero(bits)))) return false;
+  return true;
+}
+
+int saettigend(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
+
+// Atom counts of one level by element number, and which numbers were counted at all, so that the later steps
+// skip the others. Counts are never negative and stay at INT_MAX beyond it.
+struct Zaehler {
+  std::array<int, anzahl_elemente> anzahl{};
+  Bitmenge belegt{};
+
+  void addiere(std::size_t nummer, long long wert) {
+    anzahl[nummer] = saettigend(anzahl[nummer] + wert);
+    setze(belegt, nummer);
+  }
+  void addiere(const Zerlegung &formel, int mal) {
+    for (std::size_t i = 0; i < formel.anzahl_teile; ++i)
+      addiere(formel.teile[i].element, static_cast<long long>(formel.teile[i].anzahl) * mal);
+  }
+  void addiere(const Zaehler &innen, int mal) {
+    fuer_jede_nummer(innen.belegt, [&](std::size_t nummer) {
+      if (innen.anzahl[nummer] != 0) addiere(nummer, static_cast<long long>(innen.anzahl[nummer]) * mal);
+      return true;
+    });
+  }
+};
+
+// Length of an element's entry in a result text: its symbol and, above 1, its count.
+std::size_t eintragslaenge(std::size_t nummer, int anzahl) {
+  std::size_t laenge = elemente[nummer].size();
+  if (anzahl > 1)
+    for (; anzahl > 0; anzahl /= 10) ++laenge;
+  return laenge;
+}
+
+// Keeps what the 400-byte result text holds. Entries are appended in element order while fewer than 394
+// characters stand, and one that would pass the 400 bytes is left out and ends the text. The elements that did
+// not get in are dropped, and the full text is reported.
+void auf_ergebnis_kuerzen(Zaehler &zaehler) {
   std::size_t laenge = 0;
-  std::array<std::uint64_t, 2> passt{};  // by place in the sorter's order
-  std::array<char, 16> eintrag;
-  for (std::size_t wort = 0; wort < zaehler.belegt.size() && zeichen < 400; ++wort) {
-    for (std::uint64_t bits = zaehler.belegt[wort]; bits != 0 && zeichen < 400; bits &= bits - 1) {
-      const std::size_t nummer = wort * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      const int anzahl = zaehler.anzahl[nummer];
-      if (anzahl == 0) continue;
-      const std::size_t n = eintrag_von(nummer, anzahl, eintrag);
-      if (laenge + n > ergebnisgroesse - 1) {
-        zeichen = 400;
+  Bitmenge bleibt{};
+  const bool alle = fuer_jede_nummer(zaehler.belegt, [&](std::size_t nummer) {
+    const int anzahl = zaehler.anzahl[nummer];
+    if (anzahl == 0) return true;
+    const std::size_t n = eintragslaenge(nummer, anzahl);
+    if (laenge + n > ergebnisgroesse - 1) return false;
+    setze(bleibt, nummer);
+    laenge += n;
+    return laenge < marke;
+  });
+  if (alle) return;
+  const Bitmenge weg = {zaehler.belegt[0] & ~bleibt[0], zaehler.belegt[1] & ~bleibt[1]};
+  fuer_jede_nummer(weg, [&](std::size_t nummer) {
+    zaehler.anzahl[nummer] = 0;
+    return true;
+  });
+  zaehler.belegt = bleibt;
+  fehler1("Speicher fuer Summenformel zu klein");
+}
+
+// Writes the counted elements, already cut to what fits, in the sorter's order: the same as appending them in
+// element order and sorting the text.
+void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
+  Bitmenge plaetze{};
+  fuer_jede_nummer(zaehler.belegt, [&](std::size_t nummer) {
+    if (zaehler.anzahl[nummer] != 0) setze(plaetze, rang[nummer]);
+    return true;
+  });
+  char *p = ergebnis;
+  char *const ende = ergebnis + ergebnisgroesse - 1;
+  fuer_jede_nummer(plaetze, [&](std::size_t platz) {
+    const std::size_t nummer = alphabetisch[platz];
+    const std::string_view symbol = elemente[nummer];
+    p += symbol.copy(p, symbol.size());
+    if (zaehler.anzahl[nummer] > 1) p = std::to_chars(p, ende, zaehler.anzahl[nummer]).ptr;
+    return true;
+  });
+  *p = '\0';
+}
+
+// Reads the symbol at p and moves past it: a capital with the small letters after it, of which six are kept and
+// the rest passed over, or PZ or MZ. The symbol is a view into the text; empty, with p unmoved, if no capital
+// stands there.
+std::string_view lies_symbol(const char *&p) {
+  const char *anfang = p;
+  if (!ist_gross(*p)) return {};
+  if ((*p == 'P' || *p == 'M') && p[1] == 'Z' && !ist_klein(p[2])) {
+    p += 2;
+    return {anfang, 2};
+  }
+  ++p;
+  while (ist_klein(*p)) ++p;
+  return {anfang, std::min(static_cast<std::size_t>(p - anfang), symbolgroesse - 1)};
+}
+
+// Decimal digits at p; none gives 0. A count beyond the int range stays at INT_MAX.
+int lies_zahl(const char *&p) {
+  int wert = 0;
+  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
+  return wert;
+}
+
+int lies_anzahl(const char *&p) { return ist_ziffer(*p) ? lies_zahl(p) : 1; }
+
+void ueberspringe_ziffern(const char *&p) {
+  while (ist_ziffer(*p)) ++p;
+}
+
+// A residue's formula, bare or protected as pflag says, with Cys as last chosen.
+const Zerlegung &restformel(std::size_t zeile) {
+  const Restzerlegung &rest = mmt_statt_trt(zeile) ? cys_mmt_zerlegung : restzerlegungen[zeile];
+  return (pflag != 0) ? rest.geschuetzt : rest.formel;
+}
+
+const Zerlegung *gruppenformel(std::string_view symbol) {
+  if ((gruppenbuchstaben >> (symbol[0] - 'A') & 1u) == 0) return nullptr;
+  for (std::size_t zeile = 0; zeile < summenformeltabelle.size(); ++zeile)
+    if (summenformeltabelle[zeile].abkuerzung == symbol) return &gruppenzerlegungen[zeile];
+  return nullptr;
+}
+
+// The table formula a symbol stands for, the first that is not empty: in peptide mode a one-letter residue, a
+// three-letter residue code (also outside peptide mode), a group. Null: the symbol must be an element's.
+const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid) {
+  if (peptid && symbol.size() == 1) {
+    const Zerlegung &rest = restformel(static_cast<std::size_t>(symbol[0] - 'A'));
+    if (!rest.leer()) return &rest;
+  } else if (symbol.size() == 3) {
+    for (std::size_t zeile = 0; zeile < aminos.size(); ++zeile)
+      if (aminos[zeile].code == symbol) {
+        const Zerlegung &rest = restformel(zeile);
+        if (!rest.leer()) return &rest;
         break;
       }
-      const std::size_t platz = rang[nummer];
-      passt[platz / 64] |= std::uint64_t{1} << (platz % 64);
-      laenge += n;
-      zeichen += static_cast<int>(n);
-    }
   }
-  char *p = ergebnis;
-  for (std::size_t wort = 0; wort < passt.size(); ++wort)
-    for (std::uint64_t bits = passt[wort]; bits != 0; bits &= bits - 1) {
-      const std::size_t nummer = alphabetisch[wort * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-      const std::size_t n = eintrag_von(nummer, zaehler.anzahl[nummer], eintrag);
-      std::memcpy(p, eintrag.data(), n);
-      p += n;
-    }
-  *p = '\0';
-  if (zeichen >= 400) fehler1("Speicher fuer Summenformel zu klein");
+  const Zerlegung *gruppe = gruppenformel(symbol);
+  return (gruppe != nullptr && !gruppe->leer()) ? gruppe : nullptr;
 }
 
-// One nesting level. Returns its counted result, or sets abbruch when an invalid symbol (at any level) ends
-// the whole call; then the returned text is empty and ende is not set.
-char *baue(const char *p, const char **ende, int tiefe, bool &abbruch) {
-  char *ergebnis = static_cast<char *>(std::calloc(ergebnisgroesse, 1));
-  if (ergebnis == nullptr) {
-    fehler1("zu wenig Speicher");
-    abbruch = true;
-    return nullptr;
+bool ebene(const char *&p, int tiefe, Zaehler &zaehler);
+
+// A symbol times its count. False if no symbol stands at p: that ends the whole call.
+bool symbolposten(const char *&p, bool peptid, Zaehler &zaehler) {
+  const char *rest = p;
+  const std::string_view symbol = lies_symbol(p);
+  if (symbol.empty()) {
+    fehler1s("ungueltiges Symbol: %s in getsummenformel()", rest);
+    return false;
   }
+  const int anzahl = lies_anzahl(p);
+  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid)) {
+    zaehler.addiere(*formel, anzahl);
+    return true;
+  }
+  const int nummer = element_von(symbol);
+  if (nummer >= 0) {
+    zaehler.addiere(static_cast<std::size_t>(nummer), anzahl);
+    return true;
+  }
+  std::array<char, symbolgroesse> text{};
+  symbol.copy(text.data(), symbol.size());
+  fehler2("Unbekanntes Element: ", text.data());
+  return true;
+}
+
+// A bracket group or a '*' tail is counted apart. The level above gets its counts as it once read them from the
+// inner level's own result text: cut to what 400 bytes hold, with the report made as the inner level ends.
+bool innere_ebene(const char *&p, int tiefe, Zaehler &innen) {
+  if (!ebene(p, tiefe, innen)) return false;
+  auf_ergebnis_kuerzen(innen);
+  return true;
+}
+
+// A bracket group times its count. A group that the other closer, a ',' or the text's end stops still counts.
+bool klammergruppe(const char *&p, int tiefe, Zaehler &zaehler) {
+  const char schliesser = (*p == '(') ? ')' : ']';
+  ++p;
+  Zaehler innen;
+  if (!innere_ebene(p, tiefe + 1, innen)) return false;
+  const char stopp = *p;
+  if (stopp != '\0') ++p;
+  if (stopp != schliesser && errorflag == 0) fehler1("Klammerfehler");  // an error already counted says more
+  zaehler.addiere(innen, lies_anzahl(p));
+  return true;
+}
+
+// After "*^": an isotope shift changes no atom count, so the term is read and dropped.
+void isotopenverschiebung(const char *&p) {
+  if (!ist_ziffer(p[1]) && p[1] != 'D' && p[1] != 'T') {
+    std::array<char, 5> term{};
+    for (std::size_t i = 0; i < 4 && p[i] != '\0'; ++i) term[i] = p[i];
+    fehler2("Syntaxerror: ", term.data());
+  }
+  ++p;
+  ueberspringe_ziffern(p);
+  lies_symbol(p);
+  ueberspringe_ziffern(p);
+  warnung1(isotopenwarnung);
+}
+
+// A '*' tail: the rest of the level times the multiplier, or an isotope shift.
+bool stern(const char *&p, int tiefe, Zaehler &zaehler) {
+  ++p;
+  if (*p == '^') {
+    isotopenverschiebung(p);
+    return true;
+  }
+  const int multiplikator = lies_anzahl(p);
+  Zaehler innen;
+  if (!innere_ebene(p, tiefe + 1, innen)) return false;
+  // *0 counts the tail once: its count is then read where the tail stopped, which is never a digit.
+  zaehler.addiere(innen, multiplikator != 0 ? multiplikator : 1);
+  return true;
+}
+
+// '^' and its mass number: the labelled atom after it is then read as its plain element.
+void isotop(const char *&p) {
+  ++p;
+  ueberspringe_ziffern(p);
+  warnung1(isotopenwarnung);
+}
+
+// One item times its count: a '*' tail, a bracket group or a symbol. False when it ends the whole call.
+bool posten(const char *&p, bool peptid, int tiefe, Zaehler &zaehler) {
+  if (*p == '*') return stern(p, tiefe, zaehler);
+  if (*p == '(' || *p == '[') return klammergruppe(p, tiefe, zaehler);
+  return symbolposten(p, peptid, zaehler);
+}
+
+// One nesting level: items up to the text's end, a closer or a ',', where p stays. Peptide mode starts off on
+// every level. False when an invalid symbol or too deep a nesting ends the whole call.
+bool ebene(const char *&p, int tiefe, Zaehler &zaehler) {
   if (tiefe > maximale_tiefe) {
     fehler1("Formel zu tief verschachtelt");
-    abbruch = true;
-    return ergebnis;
+    return false;
   }
-  Zaehler zaehler{};
   bool peptid = false;
   for (;;) {
     const char c = *p;
-    if (c == '\0' || c == ')' || c == ']' || c == ',') break;
+    if (c == '\0' || c == ')' || c == ']' || c == ',') return true;
     if (c == '~') {
       peptid = !peptid;
       ++p;
-      continue;
-    }
-    if (ist_trenner(c)) {
+    } else if (ist_trenner(c)) {
       ++p;
-      continue;
+    } else if (c == '^') {
+      isotop(p);
+    } else if (!posten(p, peptid, tiefe, zaehler)) {
+      return false;
     }
-    if (c == '^') {  // the labelled atom is counted as its plain element
-      ++p;
-      ueberspringe_ziffern(p);
-      warnung1(isotopenwarnung);
-      continue;
-    }
-    const char *formel = nullptr;
-    const Zerlegung *zerlegt = nullptr;
-    char *inneres = nullptr;
-    std::array<char, 8> eigen{};
-    int multiplikator = 0;
-    if (c == '*') {
-      ++p;
-      if (*p == '^') {  // an isotope shift changes no atom count
-        if (!ist_ziffer(p[1]) && p[1] != 'D' && p[1] != 'T') {
-          std::array<char, 5> t{};
-          for (std::size_t i = 0; i < 4 && p[i] != '\0'; ++i) t[i] = p[i];
-          fehler2("Syntaxerror: ", t.data());
-        }
-        ++p;
-        ueberspringe_ziffern(p);
-        getsymbol(&p);
-        ueberspringe_ziffern(p);
-        warnung1(isotopenwarnung);
-        continue;
-      }
-      multiplikator = ist_ziffer(*p) ? getnumber(&p) : 1;
-      const char *innen = nullptr;
-      inneres = baue(p, &innen, tiefe + 1, abbruch);
-      if (abbruch) {
-        std::free(inneres);
-        break;
-      }
-      p = innen;
-      formel = inneres;
-    } else if (c == '(' || c == '[') {
-      const char schliesser = (c == '(') ? ')' : ']';
-      const char *innen = nullptr;
-      inneres = baue(p + 1, &innen, tiefe + 1, abbruch);
-      if (abbruch) {
-        std::free(inneres);
-        break;
-      }
-      p = innen;
-      if (*p != '\0') ++p;
-      if (*innen != schliesser && errorflag == 0) fehler1("Klammerfehler");
-      formel = inneres;
-    } else {
-      const char *rest = p;
-      if (getsymbol(&p)[0] == '\0') {
-        fehler1s("ungueltiges Symbol: %s in getsummenformel()", rest);
-        abbruch = true;
-        break;
-      }
-      const Symbolformel gefunden = formel_des_symbols(peptid, eigen);
-      formel = gefunden.formel;
-      zerlegt = gefunden.zerlegt;
-    }
-    int anzahl = multiplikator;
-    if (anzahl == 0) anzahl = ist_ziffer(*p) ? getnumber(&p) : 1;
-    if (zerlegt != nullptr)
-      zaehle_zerlegung(*zerlegt, anzahl, zaehler);
-    else
-      zaehle(formel, anzahl, zaehler);
-    std::free(inneres);
   }
-  if (abbruch) return ergebnis;  // still the empty text
-  *ende = p;
-  schreibe_ergebnis(zaehler, ergebnis);  // already in the sorter's order
-  return ergebnis;
 }
 
 }  // namespace
@@ -355,29 +428,14 @@ extern "C" {
 char *getsymbol(const char **cursor) {
   sym.fill('\0');
   if (cursor == nullptr || *cursor == nullptr) return sym.data();
-  const char *p = *cursor;
-  if (!ist_gross(*p)) return sym.data();
-  if ((*p == 'P' || *p == 'M') && p[1] == 'Z' && !ist_klein(p[2])) {
-    sym[0] = p[0];
-    sym[1] = 'Z';
-    *cursor = p + 2;
-    return sym.data();
-  }
-  std::size_t n = 0;
-  sym[n++] = *p++;
-  for (; ist_klein(*p); ++p)
-    if (n < sym.size() - 1) sym[n++] = *p;  // a longer run of small letters is passed over
-  *cursor = p;
+  const std::string_view symbol = lies_symbol(*cursor);
+  symbol.copy(sym.data(), symbol.size());
   return sym.data();
 }
 
 int getnumber(const char **cursor) {
   if (cursor == nullptr || *cursor == nullptr) return 0;
-  int wert = 0;
-  const char *p = *cursor;
-  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
-  *cursor = p;
-  return wert;
+  return lies_zahl(*cursor);
 }
 
 char *getelementsymbol(int number) {
@@ -387,22 +445,24 @@ char *getelementsymbol(int number) {
 }
 
 int elementnummer(const char *symbol) {
-  if (symbol == nullptr || !ist_gross(symbol[0])) return -1;
-  char erstes = symbol[0];
-  if (erstes == 'J' && symbol[1] == '\0') erstes = 'I';  // J is iodine in German notation
-  std::size_t spalte = 26;
-  if (symbol[1] != '\0') {
-    if (!ist_klein(symbol[1]) || symbol[2] != '\0') return -1;
-    spalte = static_cast<std::size_t>(symbol[1] - 'a');
-  }
-  return elementindex[static_cast<std::size_t>(erstes - 'A')][spalte];
+  if (symbol == nullptr) return -1;
+  std::size_t laenge = 0;
+  while (laenge < 3 && symbol[laenge] != '\0') ++laenge;  // a third character already makes it no element
+  return element_von({symbol, laenge});
 }
 
 char *getsummenformel(const char *text, const char **end) {
-  bool abbruch = false;
-  const char *ende = nullptr;
-  char *ergebnis = baue(text != nullptr ? text : "", &ende, 0, abbruch);
-  if (!abbruch && end != nullptr) *end = ende;
+  char *ergebnis = static_cast<char *>(std::calloc(ergebnisgroesse, 1));
+  if (ergebnis == nullptr) {
+    fehler1("zu wenig Speicher");
+    return nullptr;
+  }
+  const char *p = (text != nullptr) ? text : "";
+  Zaehler zaehler;
+  if (!ebene(p, 0, zaehler)) return ergebnis;  // the empty text; end is not stored
+  if (end != nullptr) *end = p;
+  auf_ergebnis_kuerzen(zaehler);
+  schreibe_ergebnis(zaehler, ergebnis);
   return ergebnis;
 }
 

@@ -1,4 +1,4 @@
-// Mass tables with their index by first letters, and the group formulas of the sum formula builder.
+// Mass tables of the evaluator, with the index of the mass table by first letters.
 #include "tabellen.h"
 
 #include <algorithm>
@@ -218,26 +218,6 @@ constexpr std::array<Zeichenmassen, 26> einzelzeichen = {{
     {0.0,       0.0       }, // X
     {88.9059,   88.90543  }, // Y
     {135.14238, 135.044575}, // Z benzyloxycarbonyl
-}};
-// clang-format on
-
-// clang-format off
-const std::array<Gruppenzeile, 15> summenformeltabelle = {{
-    {"Ace",  "C2H3O"     },
-    {"Bzl",  "C7H7"      },
-    {"Z",    "C8H7O2"    },
-    {"Boc",  "C5H9O2"    },
-    {"Fmoc", "C15H11O2"  },
-    {"Me",   "CH3"       },
-    {"Et",   "C2H5"      },
-    {"Bu",   "C4H9"      },
-    {"Ph",   "C6H5"      },
-    {"PZ",   "C14H11N2O2"},
-    {"Pz",   "C14H11N2O2"},
-    {"MZ",   "C15H13N2O3"},
-    {"Mz",   "C15H13N2O3"},
-    {"Cp",   "C5H5"      },
-    {"Pbf",  "C13H17O3S" },
 }};
 // clang-format on
 

@@ -21,11 +21,6 @@ struct Zeichenmassen {
   double iso;
 };
 
-struct Gruppenzeile {
-  std::string_view abkuerzung;
-  const char *formel;
-};
-
 inline constexpr std::size_t anzahl_massenzeilen = 135;
 inline constexpr std::size_t anzahl_elemente = 114;
 inline constexpr int zeile_actinium = 1;
@@ -54,7 +49,31 @@ extern const Buchstabenindex massenindex;
 extern const std::array<Massenzeile, anzahl_massenzeilen> mgtabelle;
 extern const std::array<Zeichenmassen, 26> einzelzeichen;  // by letter
 
-extern const std::array<Gruppenzeile, 15> summenformeltabelle;
+struct Gruppenzeile {
+  std::string_view abkuerzung;
+  const char *formel;
+};
+
+// Groups the sum formula builder knows by their abbreviation, searched in this order.
+// clang-format off
+inline constexpr std::array<Gruppenzeile, 15> summenformeltabelle = {{
+    {"Ace",  "C2H3O"     },
+    {"Bzl",  "C7H7"      },
+    {"Z",    "C8H7O2"    },
+    {"Boc",  "C5H9O2"    },
+    {"Fmoc", "C15H11O2"  },
+    {"Me",   "CH3"       },
+    {"Et",   "C2H5"      },
+    {"Bu",   "C4H9"      },
+    {"Ph",   "C6H5"      },
+    {"PZ",   "C14H11N2O2"},
+    {"Pz",   "C14H11N2O2"},
+    {"MZ",   "C15H13N2O3"},
+    {"Mz",   "C15H13N2O3"},
+    {"Cp",   "C5H5"      },
+    {"Pbf",  "C13H17O3S" },
+}};
+// clang-format on
 
 struct Restzeile {
   const char *code;        // three-letter code, also a symbol of the mass tables
@@ -122,13 +141,13 @@ extern int errorflag;
 // Deepest bracket or '*' nesting the recursive scans follow; deeper text is refused.
 inline constexpr int maximale_tiefe = 1000;
 
-inline bool ist_gross(int c) { return c >= 'A' && c <= 'Z'; }
-inline bool ist_klein(int c) { return c >= 'a' && c <= 'z'; }
-inline bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
-inline bool ist_trenner(int c) { return c == '-' || c == '=' || c == '_'; }
+constexpr bool ist_gross(int c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool ist_klein(int c) { return c >= 'a' && c <= 'z'; }
+constexpr bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
+constexpr bool ist_trenner(int c) { return c == '-' || c == '=' || c == '_'; }
 
 // Adds a digit to a count read from text; a count beyond the int range stays at INT_MAX.
-inline int ziffer_anhaengen(int wert, char ziffer) {
+constexpr int ziffer_anhaengen(int wert, char ziffer) {
   constexpr int grenze = 2147483647;
   const int d = ziffer - '0';
   if (wert > (grenze - d) / 10) return grenze;

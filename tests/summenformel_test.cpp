@@ -337,6 +337,47 @@ TEST_F(Summenformel, LangeErgebnisseWerdenBegrenzt) {
   }
 }
 
+// A bracket group or '*' tail ends as if it wrote its own 400-byte text: cut, and reported, before the level
+// above goes on, which then reports its own full text once more. Multiplied by 0 the cut group adds nothing,
+// but its report still stands and comes before the bracket test.
+TEST_F(Summenformel, InnereEbeneWieEinEigenerText) {
+  const std::string alle = alle_elemente("99");
+  struct Innenfall {
+    std::string text;
+    std::size_t geschrieben;  // elements 0 to this one, exclusive, appear with 99
+    const char *dazu;         // and these entries
+    int fehlerzahl;
+  };
+  const Innenfall faelle_innen[] = {
+      {"(" + alle + ")", 103, "", 2}, {"(" + alle_elemente("99", 0, 103) + "T)", 103, "", 2},
+      {"*" + alle, 103, "", 2},       {"*0" + alle, 103, "", 2},
+      {"(" + alle + ")0", 0, "", 1},  {"(" + alle + ")0T", 0, "T", 1},
+      {"(" + alle + "]0", 0, "", 1},  // no Klammerfehler: the group's report is already counted
+  };
+  for (const Innenfall &f : faelle_innen) {
+    SCOPED_TRACE(f.text);
+    neu_beginnen();
+    std::map<std::string, std::string> erwartet = eintraege(f.dazu);
+    for (std::size_t i = 0; i < f.geschrieben; ++i) erwartet[std::string(elemente_der_reihe[i])] = "99";
+    EXPECT_EQ(eintraege(summenformel_von(f.text.c_str())), erwartet);
+    EXPECT_EQ(fehler.inhalt(), "Speicher fuer Summenformel zu klein");
+    EXPECT_EQ(mgkern::errorflag, f.fehlerzahl);
+  }
+}
+
+// The builder writes its entries in the sorter's order: every element named once, in element order, gives what
+// summesortieren makes of that very text.
+TEST_F(Summenformel, ReihenfolgeDesSortierers) {
+  for (const char *anzahl : {"", "2"}) {
+    const std::string text = alle_elemente(anzahl);
+    SCOPED_TRACE(text);
+    std::string sortiert = text;
+    summesortieren(sortiert.data());
+    EXPECT_EQ(summenformel_von(text.c_str()), sortiert);
+  }
+  EXPECT_EQ(mgkern::errorflag, 0);
+}
+
 TEST_F(Summenformel, TiefeVerschachtelungWirdAbgewiesen) {
   const std::string tausend = std::string(1000, '(') + "H" + std::string(1000, ')');
   EXPECT_EQ(summenformel_von(tausend.c_str()), "H");
