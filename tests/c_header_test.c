@@ -1,4 +1,4 @@
-/* Uses the kernel from a C11 program through its header alone: masses, a sum formula and the message buffers. */
+/* Uses the kernel from a C11 program through its header alone: masses, sum formulas, the Cys choice, messages. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +10,13 @@ static int fehlschlaege = 0;
 static void pruefe_text(const char *was, const char *ist, const char *soll) {
   if (ist == NULL || strcmp(ist, soll) != 0) {
     printf("%s: \"%s\" statt \"%s\"\n", was, ist == NULL ? "(null)" : ist, soll);
+    ++fehlschlaege;
+  }
+}
+
+static void pruefe_zahl(const char *was, int ist, int soll) {
+  if (ist != soll) {
+    printf("%s: %d statt %d\n", was, ist, soll);
     ++fehlschlaege;
   }
 }
@@ -47,6 +54,16 @@ int main(void) {
   summe = getsummenformel("H~C~OH", NULL);
   pruefe_text("getsummenformel H~C~OH geschuetzt", summe, "C22H21NO2S");
   free(summe);
+
+  pruefe_zahl("cys_schutzgruppe am Anfang", cys_schutzgruppe(), MGKERN_CYS_TRT);
+  cys_schutzgruppe_waehlen(MGKERN_CYS_MMT);
+  pruefe_zahl("cys_schutzgruppe nach Mmt", cys_schutzgruppe(), MGKERN_CYS_MMT);
+  summe = getsummenformel("H~C~OH", NULL);
+  pruefe_text("getsummenformel H~C~OH mit Mmt", summe, "C23H23NO3S");
+  free(summe);
+  pruefe_text("getsummenformel_pep Cys mit Mmt", getsummenformel_pep("Cys"), "C23H21NO2S");
+  cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
+  pruefe_zahl("cys_schutzgruppe nach Trt", cys_schutzgruppe(), MGKERN_CYS_TRT);
   pflag = 0;
 
   pruefe_masse("calculate_mol_weight Xy", calculate_mol_weight("Xy", 0), 0.0);
