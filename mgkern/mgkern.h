@@ -10,7 +10,8 @@ extern "C" {
 
 /* The kernel keeps global state: pflag, the Cys choice, the diagnostics channel and the static buffers some
    readers answer in. It is not thread-safe; call it from one thread. Texts are NUL-terminated, and a text the
-   kernel hands out in a static buffer is valid until the next call of the same function. */
+   kernel hands out in a static buffer is valid until the next call of the same function (summesortieren also
+   overwrites getsymbolundzahl's). */
 
 /* Size of the error and warning buffers that error_reset() expects. */
 enum { MGKERN_MELDUNG_GROESSE = 80 };
@@ -24,7 +25,8 @@ void error_reset(char *errorbuffer, char *warningbuffer);
 void error_reset_n(char *errorbuffer, size_t errorsize, char *warningbuffer, size_t warningsize);
 /* Puts the text in the error buffer and counts one error. */
 void fehler1(const char *text);
-/* The same with a printf format that takes the one text argument. */
+/* The same with a printf format that takes the one text argument; without a buffer it is printed with no line
+   end. */
 void fehler1s(const char *format, const char *argument);
 /* The text, a blank and the character. */
 void fehler0(const char *text, int character);
@@ -38,7 +40,8 @@ int get_actinium_warnung(void);
 
 /* Molar mass evaluator. Mode bit 0: isotopic masses; bit 1 (sterndach only): mass number as mass. */
 /* The mass of a formula text, which is not changed. *end (unless end is NULL) receives where the scan stopped.
-   Faults are reported; an unknown or invalid item ends the scan, and the mass read before it is returned. */
+   Faults are reported; an unknown or invalid item ends the scan, and the mass read before it is returned. Once an
+   error is counted since error_reset(), the scan also ends after the next bracket group. */
 double mol_weight(char *formula, char **end, int mode);
 /* An isotope term at text: '^', a mass number or D or T, an element, a count. Returns the isotopes' mass with
    bit 1, else its difference from the natural element's; *end as with mol_weight(). */
@@ -66,7 +69,7 @@ int cys_schutzgruppe(void);
 
 /* Normaliser, bracket test and one-shot mass. */
 /* Copies at most maxin - 1 characters of source into destination (maxout bytes, always terminated if maxout is
-   1 or more) without blanks, tabs and line ends; a capital between '~' marks becomes its three-letter code, each
+   1 or more) without blanks, tabs and '\n'; a capital between '~' marks becomes its three-letter code, each
    '~' a '-'. Characters above 127 are reported and left out; what does not fit is cut off. */
 void formel_normieren(const char *source, char *destination, int maxin, int maxout);
 /* '(' minus ')', or where those balance, '[' minus ']': 0 when the brackets balance. */
@@ -88,7 +91,8 @@ char *getelementsymbol(int number);
 int elementnummer(const char *symbol);
 /* The sum formula of the text, entries alphabetical, in a new 400-byte text the caller frees; NULL only without
    memory. *end (unless end is NULL): where the top level stopped, at the terminator, ')', ']' or ','. An invalid
-   symbol or nesting deeper than 1000 gives the empty text, *end untouched. Reads pflag and the Cys choice. */
+   symbol or nesting deeper than 1000 gives the empty text, *end untouched. Reads pflag and the Cys choice; a
+   bracket mismatch is reported only while no error is counted. */
 char *getsummenformel(const char *text, const char **end);
 
 /* Sum formula sorter. */

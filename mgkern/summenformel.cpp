@@ -22,8 +22,9 @@ constexpr std::size_t symbolgroesse = 8;  // for the longest symbol kept, seven 
 
 std::array<char, symbolgroesse> sym{};  // getsymbol's answer, for C callers
 
-// Element symbols as writable texts for getelementsymbol, whose C signature hands out char *; set before start-up.
-constinit std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
+// Element symbols as terminated texts for getelementsymbol. Its C signature hands out char *, but the texts are
+// constant: a caller must not write them.
+constexpr std::array<std::array<char, 3>, anzahl_elemente> elementtexte = [] {
   std::array<std::array<char, 3>, anzahl_elemente> texte{};
   for (std::size_t i = 0; i < anzahl_elemente; ++i) elemente[i].copy(texte[i].data(), 2);
   return texte;
@@ -439,9 +440,9 @@ int getnumber(const char **cursor) {
 }
 
 char *getelementsymbol(int number) {
-  static char leer[1] = "";
-  if (number < 0 || number >= static_cast<int>(anzahl_elemente)) return leer;
-  return elementtexte[static_cast<std::size_t>(number)].data();
+  static constexpr char leer[1] = "";
+  if (number < 0 || number >= static_cast<int>(anzahl_elemente)) return const_cast<char *>(leer);
+  return const_cast<char *>(elementtexte[static_cast<std::size_t>(number)].data());
 }
 
 int elementnummer(const char *symbol) {

@@ -184,17 +184,31 @@ TEST(Bericht, BerechnetOhneZuDrucken) {
   EXPECT_EQ(b.acetylierung->ul, 200);
 }
 
-// Option L weighs Cys with Mmt for the report only; the kernel's choice is Trt again afterwards.
+// Option L weighs Cys with Mmt for the report only; the kernel's choice is Trt again afterwards. The placeholder
+// X weighs with a fault, which must not reach any stream.
 TEST(Bericht, MmtNurFuerDieBausteine) {
   zendrak::Zaehlung z;
   z.kopplungen['C' - 'A'] = 1;
+  z.kopplungen['X' - 'A'] = 1;
   zendrak::Einstellungen e;
   e.argflag['L'] = 1;
   e.argflag['R'] = 1;
+  testing::internal::CaptureStdout();
   const zendrak::Bericht b = zendrak::bericht_berechnen(z, e, 0.1, {});
-  ASSERT_EQ(b.zeilen.size(), 1u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_EQ(b.zeilen.size(), 2u);
   EXPECT_STREQ(b.zeilen[0].name, "Fmoc-Cys(Mmt)-OH");
   EXPECT_NEAR(b.zeilen[0].molmasse, 615.74972, 1e-4);
+  EXPECT_NEAR(b.zeilen[1].molmasse, 240.25848, 1e-4);
+  EXPECT_EQ(b.kopplungen, 2);
+  EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_TRT);
+}
+
+// A run leaves the kernel as it found it: bare residues and Cys with Trt, whatever the options were.
+TEST(Lauf, KernNachDemLauf) {
+  const Ergebnis mmt = starte({"CG", "-L"}, "");
+  EXPECT_EQ(mmt.status, 0);
+  EXPECT_EQ(pflag, 0);
   EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_TRT);
 }
 

@@ -19,9 +19,10 @@ constexpr double base_zugabe_ml = 8;
 constexpr double entschuetzen_zugabe_ml = 60;
 constexpr double hbtu_mol_pro_l = 0.5;
 constexpr double hbtu_g_pro_mmol = 0.37925;
-constexpr double dmf_ml_pro_ml_aktivator = 0.882;  // DMF that makes up a ml of 0.5 M HBTU solution
-constexpr double hobt_g_pro_ml = 0.015314;         // HOBt in a ml of deprotection solution, 0.1 M
-constexpr int acetylierung_ul_pro_ml = 20;         // DIEA and acetic anhydride per ml of CH2Cl2
+constexpr double dmf_ml_pro_ml_aktivator = 0.882;     // DMF that makes up a ml of 0.5 M HBTU solution
+constexpr double hobt_g_pro_ml = 0.015314;            // HOBt in a ml of deprotection solution, 0.1 M
+constexpr int acetylierung_ul_pro_ml = 20;            // DIEA and acetic anhydride per ml of CH2Cl2
+constexpr double acetylierung_kopplungsvolumina = 2;  // each washing and the reaction: two coupling volumes
 
 // Volumes per coupling cycle (activator, base) and per coupled residue (deprotection, DMF), in ml.
 struct Faktoren {
@@ -104,7 +105,11 @@ struct Zeilen {
 Zeilen zeilen_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double ansatz) {
   const bool alle = e.gesetzt('R');
   const int positionen = alle ? 26 : positionen_nach_code;
-  // Option L weighs Cys with Mmt here only; the formula loop has printed it with Trt.
+  // Option L weighs Cys with Mmt here only; the formula loop has printed it with Trt. The placeholders U, X and Z
+  // weigh with a fault, which nobody is shown: the weighing reports into buffers of its own.
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
+  error_reset(fehler.data(), warnung.data());
   const int pflag_vorher = pflag;
   const int cys_vorher = cys_schutzgruppe();
   pflag = 1;
@@ -122,6 +127,7 @@ Zeilen zeilen_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double
   }
   cys_schutzgruppe_waehlen(cys_vorher);
   pflag = pflag_vorher;
+  error_reset(nullptr, nullptr);
   return z;
 }
 
@@ -168,6 +174,8 @@ Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, doub
   b.zusatzvolumen = e.zusatzvolumen;
   Zeilen z = zeilen_berechnen(zaehlung, e, ansatz);
   b.zeilen = std::move(z.zeilen);
+  b.kopplungen = z.anzahl;
+  b.cycles = z.cycles;
 
   const std::optional<Faktoren> gemessen = gemessene_faktoren(ansatz);
   b.ungefaehr = !gemessen;
@@ -175,7 +183,7 @@ Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, doub
   b.harz = {zaehlung.amidflag != 0, ersteaminos, e.harzbelad, ganzzahl(1000 * ansatz / e.harzbelad + 0.5)};
   b.loesungen = loesungen_berechnen(z, f, zaehlung.asparaginsaeure);
   if (zaehlung.acetylflag) {
-    const int ml = ganzzahl(2 * getv1(ansatz));
+    const int ml = ganzzahl(acetylierung_kopplungsvolumina * getv1(ansatz));
     b.acetylierung = Acetylierung{ml, saettigend(static_cast<long long>(acetylierung_ul_pro_ml) * ml)};
   }
   return b;

@@ -62,6 +62,8 @@ struct Bericht {
   double ansatz;         // mmol
   double zusatzvolumen;  // ml
   std::vector<Bausteinzeile> zeilen;
+  int kopplungen;  // of the rows with amounts, at most INT_MAX
+  int cycles;
   bool ungefaehr;  // a scale without its own factors: the solutions are estimates
   Harz harz;
   Loesungen loesungen;
@@ -72,7 +74,8 @@ struct Bericht {
 // for each and a line for each character it ignores; further peptides come from the batch file.
 Zaehlung peptide_zaehlen(Lauf &lauf, const char *kette);
 
-// Weighs the building blocks and computes every amount; prints nothing.
+// Weighs the building blocks and computes every amount; prints nothing. The kernel's diagnostics channel is left
+// without buffers.
 Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &einstellungen, double ansatz,
                           const std::array<char, 8> &ersteaminos);
 

@@ -242,14 +242,15 @@ double formel_auswerten(Lauf &l, int stellen, bool erster_durchgang) {
   std::FILE *aus = l.aus;
   meldungen_zuruecksetzen(l);
   zeile_zeigen(aus, "Eingegebene Formel: ", l.zeile.data());
-  formel_normieren(l.zeile.data(), l.zeile2.data(), zeilengroesse, static_cast<int>(l.zeile2.size()));
-  if (erster_durchgang) erste_aminosaeure_ermitteln(l.zeile2.data(), l.ersteaminos);
-  if (std::strcmp(l.zeile2.data(), l.zeile.data()) != 0) zeile_zeigen(aus, "Normierte Formel: ", l.zeile2.data());
-  const int klammern = klammertest(l.zeile2.data());
+  std::array<char, 1200> normiert{};  // a capital in notation grows to three characters
+  formel_normieren(l.zeile.data(), normiert.data(), zeilengroesse, static_cast<int>(normiert.size()));
+  if (erster_durchgang) erste_aminosaeure_ermitteln(normiert.data(), l.ersteaminos);
+  if (std::strcmp(normiert.data(), l.zeile.data()) != 0) zeile_zeigen(aus, "Normierte Formel: ", normiert.data());
+  const int klammern = klammertest(normiert.data());
   if (klammern != 0) std::fprintf(aus, "fehlende Klammer %s\n", klammern < 0 ? "auf" : "zu");
   char *ende = nullptr;
-  double mittel = mol_weight(l.zeile2.data(), &ende, 0);
-  double iso = mol_weight(l.zeile2.data(), &ende, 1);
+  double mittel = mol_weight(normiert.data(), &ende, 0);
+  double iso = mol_weight(normiert.data(), &ende, 1);
   if (get_actinium_warnung() != 0) std::fputs("Hinweis: Ac = Actinium, Ace = Acetyl\n", aus);
   meldungen_zeigen(l);
   massenzeile(aus, stellen, mittel, iso);
@@ -427,8 +428,8 @@ char *naechstespeptid(Lauf &l) {
     notation_lesen(l, l.zeile, tilde_kette);
     kette = tilde_kette.data();
   }
-  setze(l.zeile2, kette);
-  return l.zeile2.data();
+  setze(l.naechste_kette, kette);
+  return l.naechste_kette.data();
 }
 
 void mystrncpy(char *destination, const char *source, int count, std::FILE *fehler) {
@@ -443,19 +444,31 @@ void mystrncpy(char *destination, const char *source, int count, std::FILE *fehl
 
 }  // namespace zendrak
 
-int zendrak_run(int argc, char **argv, std::FILE *in, std::FILE *out, std::FILE *err) {
-  // The kernel's own state is set for this run: no diagnostics buffers yet, bare residues, Cys with Trt.
-  error_reset(nullptr, nullptr);
-  pflag = 0;
-  cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
-  int status = 0;
-  {
-    zendrak::Lauf l(in, out, err);
-    status = zendrak::lauf(l, argc, argv);
-    l.stapel.schliessen();
-    std::fflush(l.aus);
-    std::fflush(l.fehl);
+namespace {
+
+// The kernel's state as a run begins and after it ends, also when the run is left by an exception: no diagnostics
+// buffers (the run's own die with it), bare residues, Cys with Trt.
+struct Kernzustand {
+  Kernzustand() { zuruecksetzen(); }
+  ~Kernzustand() { zuruecksetzen(); }
+  Kernzustand(const Kernzustand &) = delete;
+  Kernzustand &operator=(const Kernzustand &) = delete;
+
+  static void zuruecksetzen() {
+    error_reset(nullptr, nullptr);
+    pflag = 0;
+    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
   }
-  error_reset(nullptr, nullptr);  // the run's diagnostics buffers are gone
+};
+
+}  // namespace
+
+int zendrak_run(int argc, char **argv, std::FILE *in, std::FILE *out, std::FILE *err) {
+  const Kernzustand kern;
+  zendrak::Lauf l(in, out, err);
+  const int status = zendrak::lauf(l, argc, argv);
+  l.stapel.schliessen();
+  std::fflush(l.aus);
+  std::fflush(l.fehl);
   return status;
 }

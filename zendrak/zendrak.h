@@ -20,7 +20,10 @@ struct Einstellungen {
   double harzbelad = 0.6;                   // mmol/g
   double zusatzvolumen = 0.5;               // ml
 
-  bool gesetzt(char zeichen) const { return argflag[static_cast<unsigned char>(zeichen)] != 0; }
+  bool gesetzt(char zeichen) const {
+    const auto code = static_cast<unsigned char>(zeichen);
+    return code < argflag.size() && argflag[code] != 0;
+  }
 };
 
 // One line of the batch file, one more character than an accepted line may have.
@@ -62,9 +65,9 @@ struct Lauf {
   int amidflag = 0;    // C-terminal NH2, of the peptide read last
   int acetylflag = 0;  // N-terminal Ace, of the peptide read last
 
-  std::array<char, zeilengroesse> zeile{};        // the current text
-  std::array<char, 1200> zeile2{};                // its normalised form; the batch reader's chain
-  std::array<char, zeilengroesse> peptidkette{};  // the first peptide's chain, for the report
+  std::array<char, zeilengroesse> zeile{};           // the current text
+  std::array<char, zeilengroesse> naechste_kette{};  // the chain of the batch line read last
+  std::array<char, zeilengroesse> peptidkette{};     // the first peptide's chain, for the report
   std::array<char, zeilengroesse> dateiname1{};
   Stapelleser stapel;
   int anzahlpeptide = 1;
