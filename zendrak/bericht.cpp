@@ -45,30 +45,24 @@ Faktoren geschaetzte_faktoren(double ansatz) { return {8 * ansatz, 4 * ansatz, 8
 
 int saettigend(long long wert) { return static_cast<int>(std::clamp<long long>(wert, INT_MIN, INT_MAX)); }
 
-// "Peptid: " and the chain with the end groups the flags give, written as one piece.
-void kopf(std::FILE *aus, std::string_view kette, const Lauf &lauf) {
-  std::array<char, 32 + zeilengroesse> zeile{};
-  char *p = zeile.data();
-  const auto anhaengen = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
-  anhaengen(lauf.acetylflag ? "Peptid: Ace~" : "Peptid: H~");
-  anhaengen(kette.substr(0, zeilengroesse));
-  anhaengen(lauf.amidflag ? "~NH2\n" : "~OH\n");
-  std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus);
-}
-
-// Counts the couplings of one chain; on Wang resin the last residue comes preloaded.
-void kette_zaehlen(std::FILE *aus, std::string_view kette, bool amid, Zaehlung &zaehlung) {
-  const std::size_t vorgeladen = amid ? kette.size() : kette.size() - 1;  // no index when there is none
-  for (std::size_t i = 0; i < kette.size(); ++i) {
-    const char c = kette[i];
-    if (c < 'A' || c > 'Z') {
-      std::fprintf(aus, "unknown: %c ignored\n", c);
-      continue;
-    }
-    if (c == 'D') zaehlung.asparaginsaeure = true;
-    if (i != vorgeladen) ++zaehlung.kopplungen[static_cast<std::size_t>(c - 'A')];
+// The text mode's lines: "Peptid: " and the header written as one piece, and the ignored characters.
+class Kopfdrucker : public Zaehlsenke {
+ public:
+  explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
+  void peptid(std::string_view kette, bool acetyl, bool amid) override {
+    std::array<char, 32 + zeilengroesse> zeile{};
+    char *p = zeile.data();
+    const auto anhaengen = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+    anhaengen(acetyl ? "Peptid: Ace~" : "Peptid: H~");
+    anhaengen(kette.substr(0, zeilengroesse));
+    anhaengen(amid ? "~NH2\n" : "~OH\n");
+    std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus_);
   }
-}
+  void ignoriert(std::size_t, char zeichen) override { std::fprintf(aus_, "unknown: %c ignored\n", zeichen); }
+
+ private:
+  std::FILE *aus_;
+};
 
 // Molar mass of the protected building block of a letter, as Fmoc~X~OH; pflag selects the protected residues.
 double bausteinmasse(char buchstabe) {
@@ -150,20 +144,40 @@ Loesungen loesungen_berechnen(const Zeilen &z, const Faktoren &f, bool mit_hobt)
 
 }  // namespace
 
+std::string peptidkopf(std::string_view kette, bool acetyl, bool amid) {
+  std::string kopf = acetyl ? "Ace~" : "H~";
+  kopf += kette.substr(0, zeilengroesse);
+  kopf += amid ? "~NH2" : "~OH";
+  return kopf;
+}
+
+void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke) {
+  senke.peptid(kette, acetyl, amid);
+  const std::size_t vorgeladen = amid ? kette.size() : kette.size() - 1;  // no index when there is none
+  for (std::size_t i = 0; i < kette.size(); ++i) {
+    const char c = kette[i];
+    if (c < 'A' || c > 'Z') {
+      senke.ignoriert(i, c);
+      continue;
+    }
+    if (c == 'D') zaehlung.asparaginsaeure = true;
+    if (i != vorgeladen) ++zaehlung.kopplungen[static_cast<std::size_t>(c - 'A')];
+  }
+  zaehlung.amidflag = amid;
+  zaehlung.acetylflag = acetyl;
+}
+
 Zaehlung peptide_zaehlen(Lauf &lauf, const char *kette) {
   std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", lauf.aus);
   std::fputs("-----------------------------------------------------------\n", lauf.aus);
   Zaehlung zaehlung;
+  Kopfdrucker drucker(lauf.aus);
   for (;;) {
-    const std::string_view k(kette);
-    kopf(lauf.aus, k, lauf);
-    kette_zaehlen(lauf.aus, k, lauf.amidflag != 0, zaehlung);
+    peptid_zaehlen(zaehlung, kette, lauf.acetylflag != 0, lauf.amidflag != 0, drucker);
     --lauf.anzahlpeptide;
     if (lauf.anzahlpeptide <= 0) break;
     kette = naechstespeptid(lauf);
   }
-  zaehlung.amidflag = lauf.amidflag;
-  zaehlung.acetylflag = lauf.acetylflag;
   return zaehlung;
 }
 

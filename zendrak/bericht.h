@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "zendrak.h"
@@ -69,6 +71,20 @@ struct Bericht {
   Loesungen loesungen;
   std::optional<Acetylierung> acetylierung;
 };
+
+// Who hears of each peptide while it is counted: its header, then each character the count ignores.
+class Zaehlsenke {
+ public:
+  virtual ~Zaehlsenke() = default;
+  virtual void peptid(std::string_view kette, bool acetyl, bool amid) = 0;
+  virtual void ignoriert(std::size_t stelle, char zeichen) = 0;  // stelle counts from 0
+};
+
+// The header of a peptide as the report shows it, such as H~AGC~OH.
+std::string peptidkopf(std::string_view kette, bool acetyl, bool amid);
+
+// Counts the couplings of one chain; on Wang resin (no amide) the last residue comes preloaded.
+void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke);
 
 // Prints the title, then reads and counts the run's peptides, from the first one's chain on, printing a header
 // for each and a line for each character it ignores; further peptides come from the batch file.

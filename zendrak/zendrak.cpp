@@ -10,45 +10,22 @@
 #include <string>
 #include <string_view>
 
+#include "bericht.h"
+#include "daten.h"
+#include "intern.h"
+
+#ifndef ZENDRAK_VERSION
+#error "the build defines ZENDRAK_VERSION"
+#endif
+
 namespace zendrak {
 namespace {
 
-constexpr const char *version = "0.92";
-constexpr const char *zu_lang = "Eingabe zu lang (hoechstens 399 Zeichen).\n";
-constexpr std::size_t hoechstlaenge = zeilengroesse - 1;
+constexpr const char *version = ZENDRAK_VERSION;
 constexpr std::size_t stapelblock = 65536;
-
-// Copies a text that is known to fit, with its terminator.
-template <std::size_t N>
-void setze(std::array<char, N> &ziel, std::string_view text) {
-  const std::size_t n = std::min(text.size(), N - 1);
-  text.copy(ziel.data(), n);
-  ziel[n] = '\0';
-}
 
 bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
 bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-enum class Wort { gelesen, ueberlang, ende };
-
-// Reads one word as "%s" does: white space first is passed over, the word ends before white space.
-// A word longer than the buffer is read to its end and refused.
-Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel) {
-  int c = getc_unlocked(ein);
-  while (c != EOF && ist_leerraum(c)) c = getc_unlocked(ein);
-  if (c == EOF) return Wort::ende;
-  std::size_t n = 0;
-  bool zu_viel = false;
-  for (; c != EOF && !ist_leerraum(c); c = getc_unlocked(ein)) {
-    if (n < hoechstlaenge)
-      ziel[n++] = static_cast<char>(c);
-    else
-      zu_viel = true;
-  }
-  if (c != EOF) std::ungetc(c, ein);
-  ziel[n] = '\0';
-  return zu_viel ? Wort::ueberlang : Wort::gelesen;
-}
 
 // getline's reader, which also tells how many characters it stored.
 int lies_zeichen(std::FILE *datei, char *puffer, int groesse, int &gespeichert) {
@@ -70,6 +47,229 @@ int lies_zeichen(std::FILE *datei, char *puffer, int groesse, int &gespeichert) 
 }
 
 bool zeile_zu_lang(const Stapelzeile &z) { return z.laenge > static_cast<int>(hoechstlaenge); }
+
+void zeile_zu_lang_melden(const Lauf &l, std::FILE *meldungen, int nummer) {
+  std::fprintf(meldungen, "Zeile %d in '%s' zu lang (hoechstens 399 Zeichen).\n", nummer, l.dateiname1.data());
+}
+
+// The first text of the text mode: argument or prompt, the batch file, the scale, and (for a peptide) the full
+// notation. Returns -1 to go on, or the exit status of a failure.
+int eingabe(Lauf &l, const char *argument, bool formel) {
+  const bool stapel = l.einstellungen.gesetzt('M');
+  if (argument != nullptr && std::strlen(argument) > hoechstlaenge) {
+    std::fputs(zu_lang, l.aus);
+    return 1;
+  }
+  setze(l.zeile, argument != nullptr ? argument : "");
+  if (l.zeile[0] == '\0') {
+    std::fputs(stapel ? "Datei mit mehreren Peptiden: " : formel ? "Formel: " : "Peptid: ", l.aus);
+    switch (lies_wort(l.ein, l.zeile)) {
+      case Wort::ende: std::fputs("\nKeine Eingabe.\n", l.aus); return 1;
+      case Wort::ueberlang: std::fputs(zu_lang, l.aus); return 1;
+      case Wort::gelesen: break;
+    }
+  }
+  if (stapel) {
+    const int status = stapel_oeffnen(l, l.aus);
+    if (status != 0) return status;
+  }
+  if (formel) return -1;  // weighed as typed, and no report that needs a scale
+  double &ansatz = l.einstellungen.ansatzgroesse;
+  if (ansatz == 0) {
+    std::fputs("Ansatzgroesse in Millimol: ", l.aus);
+    if (std::fscanf(l.ein, "%lf", &ansatz) != 1) ansatz = 0;
+  }
+  if (!volle_notation(l)) {
+    std::fputs(zu_lang, l.aus);
+    return 1;
+  }
+  return -1;
+}
+
+// A label and a text as one line, as "%s\n" after the label prints it.
+void zeile_zeigen(std::FILE *aus, const char *vorspann, std::string_view text) {
+  std::fputs(vorspann, aus);
+  std::fwrite(text.data(), 1, text.size(), aus);
+  std::fputc('\n', aus);
+}
+
+void meldungen_zeigen(std::FILE *aus, const std::string &warnung, const std::string &fehler) {
+  if (!warnung.empty()) zeile_zeigen(aus, "", warnung);
+  if (!fehler.empty()) zeile_zeigen(aus, "Error: ", fehler);
+}
+
+// Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster.
+char *zahl_anhaengen(char *ziel, char *grenze, double wert, int stellen) {
+  if (std::isfinite(wert)) {
+    const auto [ende, fehler] = std::to_chars(ziel, grenze, wert, std::chars_format::fixed, stellen);
+    if (fehler == std::errc()) return ende;
+  }
+  const int n = std::snprintf(ziel, static_cast<std::size_t>(grenze - ziel), "%.*f", stellen, wert);
+  return ziel + std::clamp(n, 0, static_cast<int>(grenze - ziel) - 1);
+}
+
+void text_anhaengen(char *&ziel, std::string_view text) { ziel = std::copy(text.begin(), text.end(), ziel); }
+
+// "Molgewicht=%.*lf  (%.*lf Isotopenrein)\n" with the chosen number of decimals.
+void massenzeile(std::FILE *aus, int stellen, double mittel, double iso) {
+  std::array<char, 800> zeile{};  // two numbers of up to 309 digits before the point
+  char *p = zeile.data();
+  char *const grenze = zeile.data() + 360;
+  text_anhaengen(p, "Molgewicht=");
+  p = zahl_anhaengen(p, grenze, mittel, stellen);
+  text_anhaengen(p, "  (");
+  p = zahl_anhaengen(p, p + 340, iso, stellen);
+  text_anhaengen(p, " Isotopenrein)\n");
+  std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus);
+}
+
+// The formula loop's lines for one text.
+void wiegung_zeigen(std::FILE *aus, int stellen, const char *text, const Wiegung &w) {
+  zeile_zeigen(aus, "Eingegebene Formel: ", text);
+  if (w.normiert != text) zeile_zeigen(aus, "Normierte Formel: ", w.normiert);
+  if (w.klammern != 0) std::fprintf(aus, "fehlende Klammer %s\n", w.klammern < 0 ? "auf" : "zu");
+  if (w.actinium) std::fputs("Hinweis: Ac = Actinium, Ace = Acetyl\n", aus);
+  meldungen_zeigen(aus, w.warnung_masse, w.fehler_masse);
+  massenzeile(aus, stellen, w.mittel, w.iso);
+  meldungen_zeigen(aus, w.warnung_summe, w.fehler_summe);
+  zeile_zeigen(aus, "Summenformel: ", w.summe);
+  zeile_zeigen(aus, "Summenformel mit Seitenketten-Schutzgruppen: ", w.summe_sg);
+  std::fputs("MG mit Seitenketten: ", aus);
+  massenzeile(aus, stellen, w.mittel_sg, w.iso_sg);
+}
+
+// One pass of the formula loop over zeile; returns the average mass it ends with.
+double formel_auswerten(Lauf &l, int stellen, bool erster_durchgang) {
+  const Wiegung w = wiegen(l.zeile.data());
+  if (erster_durchgang) erste_aminosaeure_ermitteln(w.normiert.c_str(), l.ersteaminos);
+  wiegung_zeigen(l.aus, stellen, l.zeile.data(), w);
+  return w.mittel_sg;
+}
+
+void formelschleife(Lauf &l, bool einmal) {
+  const int stellen = nachkommastellen(l.einstellungen);
+  bool erster = true;
+  for (;;) {
+    const double mittel = formel_auswerten(l, stellen, erster);
+    erster = false;
+    if (einmal || mittel == 0.0) return;
+    for (;;) {
+      std::fputs("Formel: ", l.aus);
+      const Wort w = lies_wort(l.ein, l.zeile);
+      if (w == Wort::ende) {
+        std::fputs("\n", l.aus);
+        return;
+      }
+      if (w == Wort::gelesen) break;
+      std::fputs(zu_lang, l.aus);
+    }
+  }
+}
+
+// --formula with -m: every line of the batch file weighed as typed, the first one already in zeile.
+void formelliste(Lauf &l) {
+  const int stellen = nachkommastellen(l.einstellungen);
+  formel_auswerten(l, stellen, true);
+  Stapelzeile z;
+  while (naechste_zeile(l, z)) {
+    setze(l.zeile, z.text.data());
+    formel_auswerten(l, stellen, false);
+  }
+}
+
+void lange_optionen(std::FILE *aus) {
+  std::fputs("\nLange Optionen (nur als ganzes Wort, sonst gelten die Buchstaben als Flags):\n", aus);
+  std::fputs("  --json     Ergebnisse als JSON-Dokument\n", aus);
+  std::fputs("  --csv      Ergebnisse als CSV-Tabelle, eine Zeile je Text\n", aus);
+  std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);
+  std::fputs("  --help     diese Hilfe\n", aus);
+  std::fputs("  --version  Versionsnummer\n", aus);
+}
+
+// An argument that is exactly one of the long options; any other argument beginning with '-' holds letter flags.
+bool lange_option(std::string_view argument, Aufruf &a) {
+  if (argument == "--help") {
+    a.hilfe = true;
+  } else if (argument == "--version") {
+    if (!a.hilfe) a.version = true;
+  } else if (argument == "--formula") {
+    a.formel = true;
+  } else if (argument == "--json") {
+    a.json = true;
+  } else if (argument == "--csv") {
+    a.csv = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int textlauf(Lauf &l, const Aufruf &a) {
+  if (a.nicht_optionen >= 3 || (a.erstes != nullptr && a.erstes[0] == '?') || l.einstellungen.gesetzt('?')) {
+    usage(l, l.aus);
+    return 0;
+  }
+  const int status = eingabe(l, a.erstes, a.formel);
+  if (status >= 0) return status;
+  pflag = 0;
+  setflags(l, "PS");
+  if (a.formel) {
+    if (l.einstellungen.gesetzt('M'))
+      formelliste(l);
+    else
+      formelschleife(l, a.nicht_optionen != 0);
+    return 0;
+  }
+  formelschleife(l, a.nicht_optionen != 0);
+  chemikalienverbrauch(l, l.peptidkette.data(), l.einstellungen.ansatzgroesse);
+  return 0;
+}
+
+int lauf(Lauf &l, int argc, char **argv) {
+  Aufruf a;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) continue;
+    if (lange_option(argv[i], a)) {
+      if (a.hilfe) a.version = false;
+    } else if (argv[i][0] == '-') {
+      setflags(l, argv[i]);
+    } else if (a.nicht_optionen++ == 0) {
+      a.erstes = argv[i];
+    }
+  }
+  if (a.hilfe) {
+    usage(l, l.aus);
+    lange_optionen(l.aus);
+    return 0;
+  }
+  if (a.version) {
+    std::fprintf(l.aus, "zendrak %s\n", version);
+    return 0;
+  }
+  if (a.json || a.csv) return datenlauf(l, a);
+  return textlauf(l, a);
+}
+
+}  // namespace
+
+// Reads one word as "%s" does: white space first is passed over, the word ends before white space.
+// A word longer than the buffer is read to its end and refused.
+Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel) {
+  int c = getc_unlocked(ein);
+  while (c != EOF && ist_leerraum(c)) c = getc_unlocked(ein);
+  if (c == EOF) return Wort::ende;
+  std::size_t n = 0;
+  bool zu_viel = false;
+  for (; c != EOF && !ist_leerraum(c); c = getc_unlocked(ein)) {
+    if (n < hoechstlaenge)
+      ziel[n++] = static_cast<char>(c);
+    else
+      zu_viel = true;
+  }
+  if (c != EOF) std::ungetc(c, ein);
+  ziel[n] = '\0';
+  return zu_viel ? Wort::ueberlang : Wort::gelesen;
+}
 
 // The chain and the end-group flags of a text in notation; Ac~ at the start is rewritten to Ace~.
 // Returns false when the rewritten text would not fit.
@@ -101,8 +301,49 @@ bool volle_notation(Lauf &l) {
   return true;
 }
 
-void usage(const Lauf &l) {
-  std::FILE *aus = l.aus;
+int nachkommastellen(const Einstellungen &e) {
+  for (char d = '9'; d >= '4'; --d)
+    if (e.gesetzt(d)) return d - '0';
+  return 3;
+}
+
+int stapel_oeffnen(Lauf &l, std::FILE *meldungen) {
+  l.dateiname1 = l.zeile;
+  if (!l.stapel.oeffnen(l.dateiname1.data())) {
+    std::fprintf(meldungen, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
+    return 1;
+  }
+  Stapelzeile z;
+  if (!l.stapel.lies(z)) {
+    std::fprintf(meldungen, "kann Peptid von '%s' nicht einlesen.\n", l.dateiname1.data());
+    return 1;
+  }
+  int nummer = 1;
+  if (zeile_zu_lang(z)) {
+    zeile_zu_lang_melden(l, meldungen, nummer);
+    return 1;
+  }
+  setze(l.zeile, z.text.data());
+  l.anzahlpeptide = 1;
+  Stapelzeile weitere;
+  while (l.stapel.lies(weitere)) {
+    if (nummer < INT_MAX) ++nummer;
+    if (zeile_zu_lang(weitere)) {
+      zeile_zu_lang_melden(l, meldungen, nummer);
+      return 1;
+    }
+    if (l.anzahlpeptide < INT_MAX) ++l.anzahlpeptide;
+  }
+  // Counted; now open it again and pass over the first line, which is already in zeile.
+  if (!l.stapel.oeffnen(l.dateiname1.data())) {
+    std::fprintf(meldungen, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
+    return 1;
+  }
+  l.stapel.lies(weitere);
+  return 0;
+}
+
+void usage(const Lauf &l, std::FILE *aus) {
   std::fprintf(aus, "zendrak Version %s\n", version);
   std::fputs("Anwendung: zendrak [-Flags] [Peptid]\n", aus);
   std::fputs("     oder: zendrak [Peptid] [-Flags]\n", aus);
@@ -117,209 +358,45 @@ void usage(const Lauf &l) {
   std::fputs("         m=Mengen fuer mehrere Peptide zusammen berechnen (Textdatei angeben)\n", aus);
 }
 
-int nachkommastellen(const Einstellungen &e) {
-  for (char d = '9'; d >= '4'; --d)
-    if (e.gesetzt(d)) return d - '0';
-  return 3;
-}
+bool naechste_zeile(Lauf &l, Stapelzeile &zeile) { return l.stapel.offen() && l.stapel.lies(zeile); }
 
-void zeile_zu_lang_melden(const Lauf &l, int nummer) {
-  std::fprintf(l.aus, "Zeile %d in '%s' zu lang (hoechstens 399 Zeichen).\n", nummer, l.dateiname1.data());
-}
-
-// Opens the batch file, checks and counts its lines and leaves it at the second line; the first line goes to
-// zeile. Returns the exit status of a failure, or 0.
-int stapel_oeffnen(Lauf &l) {
-  l.dateiname1 = l.zeile;
-  if (!l.stapel.oeffnen(l.dateiname1.data())) {
-    std::fprintf(l.aus, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
-    return 1;
-  }
-  Stapelzeile z;
-  if (!l.stapel.lies(z)) {
-    std::fprintf(l.aus, "kann Peptid von '%s' nicht einlesen.\n", l.dateiname1.data());
-    return 1;
-  }
-  int nummer = 1;
-  if (zeile_zu_lang(z)) {
-    zeile_zu_lang_melden(l, nummer);
-    return 1;
-  }
-  setze(l.zeile, z.text.data());
-  l.anzahlpeptide = 1;
-  Stapelzeile weitere;
-  while (l.stapel.lies(weitere)) {
-    if (nummer < INT_MAX) ++nummer;
-    if (zeile_zu_lang(weitere)) {
-      zeile_zu_lang_melden(l, nummer);
-      return 1;
-    }
-    if (l.anzahlpeptide < INT_MAX) ++l.anzahlpeptide;
-  }
-  // Counted; now open it again and pass over the first line, which is already in zeile.
-  if (!l.stapel.oeffnen(l.dateiname1.data())) {
-    std::fprintf(l.aus, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
-    return 1;
-  }
-  l.stapel.lies(weitere);
-  return 0;
-}
-
-// Finds the first text, the batch file and the scale, and writes the text in full notation.
-// Returns -1 to go on, or the exit status of a failure.
-int eingabe(Lauf &l, const char *argument) {
-  const bool stapel = l.einstellungen.gesetzt('M');
-  if (argument != nullptr && std::strlen(argument) > hoechstlaenge) {
-    std::fputs(zu_lang, l.aus);
-    return 1;
-  }
-  setze(l.zeile, argument != nullptr ? argument : "");
-  if (l.zeile[0] == '\0') {
-    std::fputs(stapel ? "Datei mit mehreren Peptiden: " : "Peptid: ", l.aus);
-    switch (lies_wort(l.ein, l.zeile)) {
-      case Wort::ende: std::fputs("\nKeine Eingabe.\n", l.aus); return 1;
-      case Wort::ueberlang: std::fputs(zu_lang, l.aus); return 1;
-      case Wort::gelesen: break;
-    }
-  }
-  if (stapel) {
-    const int status = stapel_oeffnen(l);
-    if (status != 0) return status;
-  }
-  double &ansatz = l.einstellungen.ansatzgroesse;
-  if (ansatz == 0) {
-    std::fputs("Ansatzgroesse in Millimol: ", l.aus);
-    if (std::fscanf(l.ein, "%lf", &ansatz) != 1) ansatz = 0;
-  }
-  if (!volle_notation(l)) {
-    std::fputs(zu_lang, l.aus);
-    return 1;
-  }
-  return -1;
-}
-
-// A label and a text as one line, as "%s\n" after the label prints it.
-void zeile_zeigen(std::FILE *aus, const char *vorspann, const char *text) {
-  std::fputs(vorspann, aus);
-  std::fputs(text, aus);
-  std::fputc('\n', aus);
-}
-
-void meldungen_zeigen(const Lauf &l) {
-  if (l.warnungstext[0] != '\0') std::fprintf(l.aus, "%s\n", l.warnungstext.data());
-  if (l.fehlertext[0] != '\0') std::fprintf(l.aus, "Error: %s\n", l.fehlertext.data());
-}
-
-// Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster.
-char *zahl_anhaengen(char *ziel, char *grenze, double wert, int stellen) {
-  if (std::isfinite(wert)) {
-    const auto [ende, fehler] = std::to_chars(ziel, grenze, wert, std::chars_format::fixed, stellen);
-    if (fehler == std::errc()) return ende;
-  }
-  const int n = std::snprintf(ziel, static_cast<std::size_t>(grenze - ziel), "%.*f", stellen, wert);
-  return ziel + std::clamp(n, 0, static_cast<int>(grenze - ziel) - 1);
-}
-
-void text_anhaengen(char *&ziel, std::string_view text) { ziel = std::copy(text.begin(), text.end(), ziel); }
-
-// "Molgewicht=%.*lf  (%.*lf Isotopenrein)\n" with the chosen number of decimals.
-void massenzeile(std::FILE *aus, int stellen, double mittel, double iso) {
-  std::array<char, 800> zeile{};  // two numbers of up to 309 digits before the point
-  char *p = zeile.data();
-  char *const grenze = zeile.data() + 360;
-  text_anhaengen(p, "Molgewicht=");
-  p = zahl_anhaengen(p, grenze, mittel, stellen);
-  text_anhaengen(p, "  (");
-  p = zahl_anhaengen(p, p + 340, iso, stellen);
-  text_anhaengen(p, " Isotopenrein)\n");
-  std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus);
-}
-
-void meldungen_zuruecksetzen(Lauf &l) { error_reset(l.fehlertext.data(), l.warnungstext.data()); }
-
-// One pass of the formula loop over zeile; returns the average mass it ends with.
-double formel_auswerten(Lauf &l, int stellen, bool erster_durchgang) {
-  std::FILE *aus = l.aus;
-  meldungen_zuruecksetzen(l);
-  zeile_zeigen(aus, "Eingegebene Formel: ", l.zeile.data());
+Wiegung wiegen(const char *text) {
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
+  Wiegung w;
+  error_reset(fehler.data(), warnung.data());
   std::array<char, 1200> normiert{};  // a capital in notation grows to three characters
-  formel_normieren(l.zeile.data(), normiert.data(), zeilengroesse, static_cast<int>(normiert.size()));
-  if (erster_durchgang) erste_aminosaeure_ermitteln(normiert.data(), l.ersteaminos);
-  if (std::strcmp(normiert.data(), l.zeile.data()) != 0) zeile_zeigen(aus, "Normierte Formel: ", normiert.data());
-  const int klammern = klammertest(normiert.data());
-  if (klammern != 0) std::fprintf(aus, "fehlende Klammer %s\n", klammern < 0 ? "auf" : "zu");
+  formel_normieren(text, normiert.data(), zeilengroesse, static_cast<int>(normiert.size()));
+  w.normiert = normiert.data();
+  w.klammern = klammertest(normiert.data());
   char *ende = nullptr;
-  double mittel = mol_weight(normiert.data(), &ende, 0);
-  double iso = mol_weight(normiert.data(), &ende, 1);
-  if (get_actinium_warnung() != 0) std::fputs("Hinweis: Ac = Actinium, Ace = Acetyl\n", aus);
-  meldungen_zeigen(l);
-  massenzeile(aus, stellen, mittel, iso);
+  w.mittel = mol_weight(normiert.data(), &ende, 0);
+  w.iso = mol_weight(normiert.data(), &ende, 1);
+  w.actinium = get_actinium_warnung() != 0;
+  w.warnung_masse = warnung.data();
+  w.fehler_masse = fehler.data();
 
-  meldungen_zuruecksetzen(l);
+  error_reset(fehler.data(), warnung.data());
+  const int pflag_vorher = pflag;
   pflag = 0;
-  char *summe = getsummenformel(l.zeile.data(), nullptr);
-  meldungen_zeigen(l);
-  zeile_zeigen(aus, "Summenformel: ", summe != nullptr ? summe : "");
+  char *summe = getsummenformel(text, nullptr);
+  w.warnung_summe = warnung.data();
+  w.fehler_summe = fehler.data();
+  w.summe = summe != nullptr ? summe : "";
   std::free(summe);
 
   pflag = 1;
-  summe = getsummenformel(l.zeile.data(), nullptr);
-  zeile_zeigen(aus, "Summenformel mit Seitenketten-Schutzgruppen: ", summe != nullptr ? summe : "");
+  summe = getsummenformel(text, nullptr);
+  w.summe_sg = summe != nullptr ? summe : "";
   std::array<char, 1> leer{};
-  char *text = summe != nullptr ? summe : leer.data();
-  mittel = mol_weight(text, &ende, 0);
-  iso = mol_weight(text, &ende, 1);
-  std::fputs("MG mit Seitenketten: ", aus);
-  massenzeile(aus, stellen, mittel, iso);
+  char *formel = summe != nullptr ? summe : leer.data();
+  w.mittel_sg = mol_weight(formel, &ende, 0);
+  w.iso_sg = mol_weight(formel, &ende, 1);
   std::free(summe);
-  return mittel;
+  pflag = pflag_vorher;
+  error_reset(nullptr, nullptr);  // the buffers end here
+  return w;
 }
-
-void formelschleife(Lauf &l, bool einmal) {
-  const int stellen = nachkommastellen(l.einstellungen);
-  pflag = 0;
-  setflags(l, "PS");
-  bool erster = true;
-  for (;;) {
-    const double mittel = formel_auswerten(l, stellen, erster);
-    erster = false;
-    if (einmal || mittel == 0.0) return;
-    for (;;) {
-      std::fputs("Formel: ", l.aus);
-      const Wort w = lies_wort(l.ein, l.zeile);
-      if (w == Wort::ende) {
-        std::fputs("\n", l.aus);
-        return;
-      }
-      if (w == Wort::gelesen) break;
-      std::fputs(zu_lang, l.aus);
-    }
-  }
-}
-
-int lauf(Lauf &l, int argc, char **argv) {
-  int nicht_optionen = 0;
-  const char *erstes = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] == nullptr) continue;
-    if (argv[i][0] == '-') {
-      setflags(l, argv[i]);
-    } else if (nicht_optionen++ == 0) {
-      erstes = argv[i];
-    }
-  }
-  if (nicht_optionen >= 3 || (erstes != nullptr && erstes[0] == '?') || l.einstellungen.gesetzt('?')) {
-    usage(l);
-    return 0;
-  }
-  const int status = eingabe(l, erstes);
-  if (status >= 0) return status;
-  formelschleife(l, nicht_optionen != 0);
-  chemikalienverbrauch(l, l.peptidkette.data(), l.einstellungen.ansatzgroesse);
-  return 0;
-}
-
-}  // namespace
 
 bool Stapelleser::oeffnen(const char *name) {
   datei_.reset(std::fopen(name, "r"));
@@ -416,20 +493,26 @@ void erste_aminosaeure_ermitteln(const char *text, std::array<char, 8> &ersteami
   setze(ersteaminos, std::string_view(strich - 3, 3));
 }
 
-char *naechstespeptid(Lauf &l) {
-  Stapelzeile z;
-  if (!l.stapel.offen() || !l.stapel.lies(z)) z = Stapelzeile{};
-  setze(l.zeile, z.text.data());
+char *peptid_uebernehmen(Lauf &l, const char *text, bool &passt) {
+  setze(l.zeile, text);
   std::string_view kette(l.zeile.data());
   std::array<char, zeilengroesse> tilde_kette{};
+  passt = true;
   if (kette.find('~') != std::string_view::npos) {
     l.acetylflag = 0;
     l.amidflag = 0;
-    notation_lesen(l, l.zeile, tilde_kette);
+    passt = notation_lesen(l, l.zeile, tilde_kette);
     kette = tilde_kette.data();
   }
   setze(l.naechste_kette, kette);
   return l.naechste_kette.data();
+}
+
+char *naechstespeptid(Lauf &l) {
+  Stapelzeile z;
+  if (!naechste_zeile(l, z)) z = Stapelzeile{};
+  bool passt = true;
+  return peptid_uebernehmen(l, z.text.data(), passt);
 }
 
 void mystrncpy(char *destination, const char *source, int count, std::FILE *fehler) {

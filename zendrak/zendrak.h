@@ -72,9 +72,6 @@ struct Lauf {
   Stapelleser stapel;
   int anzahlpeptide = 1;
   std::array<char, 8> ersteaminos{};  // three-letter code of the C-terminal residue
-
-  std::array<char, MGKERN_MELDUNG_GROESSE> fehlertext{};  // the kernel's diagnostics of one formula
-  std::array<char, MGKERN_MELDUNG_GROESSE> warnungstext{};
 };
 
 // Reads the option characters of one argument into the settings and the peptide flags.

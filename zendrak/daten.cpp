@@ -1,0 +1,532 @@
+// The data mode (--json, --csv): every text a result, written as a JSON document or a CSV table.
+#include "daten.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "intern.h"
+#include "reagenzien.h"
+
+namespace zendrak {
+namespace {
+
+constexpr const char *masse_nicht_endlich = "Masse nicht endlich";
+
+// ---------------------------------------------------------------------------------------------------------------
+// Writing values
+
+// A JSON string: quotes and backslashes escaped, control characters as escapes, bytes above 127 read as Latin-1.
+void json_text(std::string &aus, std::string_view text) {
+  aus += '"';
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': aus += "\\\""; break;
+      case '\\': aus += "\\\\"; break;
+      case '\n': aus += "\\n"; break;
+      case '\t': aus += "\\t"; break;
+      case '\r': aus += "\\r"; break;
+      default:
+        if (b < 0x20 || b >= 0x80) {
+          std::array<char, 8> u{};
+          std::snprintf(u.data(), u.size(), "\\u%04x", b);
+          aus += u.data();
+        } else {
+          aus += c;
+        }
+    }
+  }
+  aus += '"';
+}
+
+void json_zahl(std::string &aus, std::optional<double> wert) {
+  aus += wert && std::isfinite(*wert) ? zahl_text(*wert) : "null";
+}
+
+void json_ganz(std::string &aus, long long wert) { aus += std::to_string(wert); }
+
+void json_wahr(std::string &aus, bool wert) { aus += wert ? "true" : "false"; }
+
+void json_text_oder_null(std::string &aus, const std::optional<std::string> &text) {
+  if (text)
+    json_text(aus, *text);
+  else
+    aus += "null";
+}
+
+void json_liste(std::string &aus, const std::vector<std::string> &texte) {
+  aus += '[';
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    if (i > 0) aus += ',';
+    json_text(aus, texte[i]);
+  }
+  aus += ']';
+}
+
+// Members of an object, written in order: a key, then its value by one of the json_ functions.
+class Objekt {
+ public:
+  explicit Objekt(std::string &aus) : aus_(aus) { aus_ += '{'; }
+  ~Objekt() { aus_ += '}'; }
+  Objekt(const Objekt &) = delete;
+  Objekt &operator=(const Objekt &) = delete;
+
+  std::string &schluessel(std::string_view name) {
+    if (!erstes_) aus_ += ',';
+    erstes_ = false;
+    json_text(aus_, name);
+    aus_ += ':';
+    return aus_;
+  }
+
+ private:
+  std::string &aus_;
+  bool erstes_ = true;
+};
+
+std::string harzname(bool rink_amid, std::string_view ersteaminos) {
+  if (rink_amid) return "Rink Amide MBHA resin";
+  return "Fmoc-" + std::string(ersteaminos) + "-Wang";
+}
+
+void json_bericht(std::string &aus, const Bericht &b, const Zaehlprotokoll &p) {
+  Objekt o(aus);
+  json_liste(o.schluessel("peptides"), p.peptide);
+  std::string &zeilen = o.schluessel("building_blocks");
+  zeilen += '[';
+  bool erste = true;
+  for (const Bausteinzeile &z : b.zeilen) {
+    if (z.n == 0) continue;
+    if (!erste) zeilen += ',';
+    erste = false;
+    Objekt r(zeilen);
+    json_text(r.schluessel("letter"), std::string(1, z.buchstabe));
+    json_text(r.schluessel("name"), z.name);
+    json_ganz(r.schluessel("couplings"), z.n);
+    json_ganz(r.schluessel("cycles"), z.cycle);
+    json_zahl(r.schluessel("concentration_mol_per_l"), z.conz);
+    json_zahl(r.schluessel("v1_ml"), z.v1);
+    json_ganz(r.schluessel("v2_ml"), z.v2);
+    json_zahl(r.schluessel("molar_mass"), z.molmasse);
+    json_zahl(r.schluessel("grams"), z.gramm);
+  }
+  zeilen += ']';
+  json_wahr(o.schluessel("approximate"), b.ungefaehr);
+  {
+    Objekt h(o.schluessel("resin"));
+    json_text(h.schluessel("name"), harzname(b.harz.rink_amid, b.harz.ersteaminos.data()));
+    json_zahl(h.schluessel("loading_mmol_per_g"), b.harz.beladung);
+    json_ganz(h.schluessel("mg"), b.harz.mg);
+  }
+  const Loesungen &l = b.loesungen;
+  {
+    Objekt a(o.schluessel("activator"));
+    json_zahl(a.schluessel("ml"), l.aktivator);
+    json_zahl(a.schluessel("hbtu_g"), l.hbtu_g);
+    json_zahl(a.schluessel("dmf_ml"), l.aktivator_dmf_ml);
+  }
+  {
+    Objekt a(o.schluessel("base"));
+    json_zahl(a.schluessel("ml"), l.base);
+    json_zahl(a.schluessel("diea_ml"), l.diea_ml);
+    json_zahl(a.schluessel("nmp_ml"), l.nmp_ml);
+  }
+  {
+    Objekt a(o.schluessel("deprotection"));
+    json_zahl(a.schluessel("ml"), l.entschuetzen);
+    json_zahl(a.schluessel("piperidine_ml"), l.piperidin_ml);
+    json_zahl(a.schluessel("dmf_ml"), l.entschuetzen_dmf_ml);
+    json_zahl(a.schluessel("hobt_g"), l.mit_hobt ? std::optional<double>(l.hobt_g) : std::nullopt);
+  }
+  json_zahl(o.schluessel("dmf_ml"), l.dmf);
+  std::string &acetyl = o.schluessel("acetylation");
+  if (b.acetylierung) {
+    Objekt a(acetyl);
+    json_ganz(a.schluessel("ml"), b.acetylierung->ml);
+    json_ganz(a.schluessel("diea_ul"), b.acetylierung->ul);
+    json_ganz(a.schluessel("ac2o_ul"), b.acetylierung->ul);
+  } else {
+    acetyl += "null";
+  }
+  std::string &ignoriert = o.schluessel("ignored");
+  ignoriert += '[';
+  for (std::size_t i = 0; i < p.ignoriert.size(); ++i) {
+    if (i > 0) ignoriert += ',';
+    Objekt a(ignoriert);
+    json_ganz(a.schluessel("peptide"), static_cast<long long>(p.ignoriert[i].peptid));
+    json_ganz(a.schluessel("position"), static_cast<long long>(p.ignoriert[i].stelle));
+    json_text(a.schluessel("character"), std::string(1, p.ignoriert[i].zeichen));
+  }
+  ignoriert += ']';
+}
+
+class JsonSchreiber : public Datenschreiber {
+ public:
+  explicit JsonSchreiber(std::FILE *aus) : aus_(aus) {}
+
+  void anfang(const Datenkopf &k) override {
+    std::string t;
+    t += "{\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
+    {
+      const Einstellungen &e = *k.einstellungen;
+      Objekt o(t);
+      json_zahl(o.schluessel("scale_mmol"), e.ansatzgroesse);
+      json_zahl(o.schluessel("resin_loading_mmol_per_g"), e.harzbelad);
+      json_zahl(o.schluessel("reserve_ml"), e.zusatzvolumen);
+      json_ganz(o.schluessel("decimals"), k.stellen);
+      json_wahr(o.schluessel("amide"), k.amid);
+      json_wahr(o.schluessel("acetyl"), k.acetyl);
+      json_wahr(o.schluessel("cys_mmt"), e.gesetzt('L'));
+      json_wahr(o.schluessel("variable_concentration"), e.gesetzt('C'));
+      json_text(o.schluessel("order"), e.gesetzt('R') ? "letter" : "alphabetical");
+      json_wahr(o.schluessel("formula"), k.formel);
+    }
+    t += ",\"results\":[\n";
+    schreibe(t);
+  }
+
+  void ergebnis(const Ergebnis &e) override {
+    std::string t;
+    if (!erstes_) t += ",\n";
+    erstes_ = false;
+    {
+      Objekt o(t);
+      json_ganz(o.schluessel("line"), e.zeile);
+      json_text(o.schluessel("input"), e.eingabe);
+      json_text_oder_null(o.schluessel("notation"), e.notation);
+      json_text_oder_null(o.schluessel("normalized"), e.normiert);
+      json_text_oder_null(o.schluessel("chain"), e.kette);
+      json_zahl(o.schluessel("average_mass"), e.mittel);
+      json_zahl(o.schluessel("monoisotopic_mass"), e.iso);
+      json_text_oder_null(o.schluessel("sum_formula"), e.summe);
+      json_text_oder_null(o.schluessel("protected_sum_formula"), e.summe_sg);
+      json_zahl(o.schluessel("protected_average_mass"), e.mittel_sg);
+      json_zahl(o.schluessel("protected_monoisotopic_mass"), e.iso_sg);
+      json_liste(o.schluessel("errors"), e.fehler);
+      json_liste(o.schluessel("warnings"), e.warnungen);
+      std::string &harz = o.schluessel("resin");
+      if (e.harz) {
+        Objekt h(harz);
+        json_text(h.schluessel("name"), e.harz->name);
+        json_ganz(h.schluessel("mg"), e.harz->mg);
+      } else {
+        harz += "null";
+      }
+    }
+    schreibe(t);
+  }
+
+  void ende(const Bericht *bericht, const Zaehlprotokoll *protokoll) override {
+    std::string t = "\n],\"report\":";
+    if (bericht != nullptr && protokoll != nullptr)
+      json_bericht(t, *bericht, *protokoll);
+    else
+      t += "null";
+    t += "}\n";
+    schreibe(t);
+  }
+
+ private:
+  void schreibe(const std::string &t) { std::fwrite(t.data(), 1, t.size(), aus_); }
+
+  std::FILE *aus_;
+  bool erstes_ = true;
+};
+
+// A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
+// leading apostrophe.
+void csv_text(std::string &aus, std::string_view text) {
+  std::string feld;
+  if (!text.empty() && std::strchr("=+-@", text[0]) != nullptr) feld += '\'';
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      feld += static_cast<char>(0xC0 | (b >> 6));
+      feld += static_cast<char>(0x80 | (b & 0x3F));
+    } else {
+      feld += c;
+    }
+  }
+  if (feld.find_first_of(",\"\r\n") == std::string::npos) {
+    aus += feld;
+    return;
+  }
+  aus += '"';
+  for (const char c : feld) {
+    if (c == '"') aus += '"';
+    aus += c;
+  }
+  aus += '"';
+}
+
+std::string verbunden(const std::vector<std::string> &texte) {
+  std::string t;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    if (i > 0) t += "; ";
+    t += texte[i];
+  }
+  return t;
+}
+
+class CsvSchreiber : public Datenschreiber {
+ public:
+  explicit CsvSchreiber(std::FILE *aus) : aus_(aus) {}
+
+  void anfang(const Datenkopf &) override {
+    std::fputs(
+        "line,input,notation,normalized,chain,average_mass,monoisotopic_mass,sum_formula,protected_sum_formula,"
+        "protected_average_mass,protected_monoisotopic_mass,resin,resin_mg,errors,warnings\n",
+        aus_);
+  }
+
+  void ergebnis(const Ergebnis &e) override {
+    std::string t = std::to_string(e.zeile);
+    const auto text = [&t](const std::optional<std::string> &wert) {
+      t += ',';
+      if (wert) csv_text(t, *wert);
+    };
+    const auto zahl = [&t](std::optional<double> wert) {
+      t += ',';
+      if (wert && std::isfinite(*wert)) t += zahl_text(*wert);
+    };
+    text(e.eingabe);
+    text(e.notation);
+    text(e.normiert);
+    text(e.kette);
+    zahl(e.mittel);
+    zahl(e.iso);
+    text(e.summe);
+    text(e.summe_sg);
+    zahl(e.mittel_sg);
+    zahl(e.iso_sg);
+    text(e.harz ? std::optional<std::string>(e.harz->name) : std::nullopt);
+    t += ',';
+    if (e.harz) t += std::to_string(e.harz->mg);
+    text(verbunden(e.fehler));
+    text(verbunden(e.warnungen));
+    t += '\n';
+    std::fwrite(t.data(), 1, t.size(), aus_);
+  }
+
+  void ende(const Bericht *, const Zaehlprotokoll *) override {}
+
+ private:
+  std::FILE *aus_;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The run
+
+class Protokollsenke : public Zaehlsenke {
+ public:
+  explicit Protokollsenke(Zaehlprotokoll &p) : p_(p) {}
+  void peptid(std::string_view kette, bool acetyl, bool amid) override {
+    p_.peptide.push_back(peptidkopf(kette, acetyl, amid));
+  }
+  void ignoriert(std::size_t stelle, char zeichen) override {
+    p_.ignoriert.push_back({p_.peptide.size(), stelle + 1, zeichen});
+  }
+
+ private:
+  Zaehlprotokoll &p_;
+};
+
+bool nur_grossbuchstaben(std::string_view kette) {
+  return !kette.empty() && std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The chain of a text in notation, and whether its C-terminus is the amide: as the first text is read.
+std::optional<std::string> kette_der_notation(std::string_view text, bool &amid) {
+  const std::size_t erste = text.find('~');
+  if (erste == std::string_view::npos) return std::nullopt;
+  const std::size_t zweite = text.find('~', erste + 1);
+  amid = zweite != std::string_view::npos && text.size() > zweite + 1 && text[zweite + 1] == 'N';
+  return std::string(
+      text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1));
+}
+
+// Weighs a text and turns what the text mode would print for it into the result's fields.
+Ergebnis gewogen(const Lauf &l, long long nummer, std::string_view eingabe, const std::string &notation,
+                 std::optional<std::string> kette, bool amid) {
+  Ergebnis e;
+  e.zeile = nummer;
+  e.eingabe = eingabe.substr(0, hoechstlaenge);
+  e.notation = notation;
+  const Wiegung w = wiegen(notation.c_str());
+  e.normiert = w.normiert;
+  e.kette = std::move(kette);
+  if (w.klammern != 0) e.fehler.push_back(w.klammern < 0 ? "fehlende Klammer auf" : "fehlende Klammer zu");
+  if (w.actinium) e.warnungen.push_back("Hinweis: Ac = Actinium, Ace = Acetyl");
+  for (const auto &[warnung, fehler] :
+       {std::pair{&w.warnung_masse, &w.fehler_masse}, std::pair{&w.warnung_summe, &w.fehler_summe}}) {
+    if (!warnung->empty()) e.warnungen.push_back(*warnung);
+    if (!fehler->empty()) e.fehler.push_back(*fehler);
+  }
+  e.mittel = w.mittel;
+  e.iso = w.iso;
+  e.summe = w.summe;
+  e.summe_sg = w.summe_sg;
+  e.mittel_sg = w.mittel_sg;
+  e.iso_sg = w.iso_sg;
+  bool endlich = true;
+  for (std::optional<double> *masse : {&e.mittel, &e.iso, &e.mittel_sg, &e.iso_sg})
+    if (!std::isfinite(**masse)) {
+      masse->reset();
+      endlich = false;
+    }
+  if (!endlich) e.fehler.push_back(masse_nicht_endlich);
+  if (e.kette && nur_grossbuchstaben(*e.kette)) {
+    std::array<char, 8> ersteaminos{};
+    erste_aminosaeure_ermitteln(w.normiert.c_str(), ersteaminos);
+    const Einstellungen &s = l.einstellungen;
+    e.harz = Harzangabe{harzname(amid, ersteaminos.data()), ganzzahl(1000 * s.ansatzgroesse / s.harzbelad + 0.5)};
+  }
+  return e;
+}
+
+// A text weighed as typed, as the "Formel: " prompt weighs it.
+Ergebnis wie_getippt(const Lauf &l, long long nummer, std::string_view text) {
+  bool amid = false;
+  std::optional<std::string> kette = kette_der_notation(text, amid);
+  return gewogen(l, nummer, text, std::string(text), std::move(kette), amid);
+}
+
+Ergebnis zu_lang_ergebnis(long long nummer, std::string_view eingabe) {
+  Ergebnis e;
+  e.zeile = nummer;
+  e.eingabe = eingabe.substr(0, hoechstlaenge);
+  std::string meldung = zu_lang;
+  meldung.pop_back();  // the line end
+  e.fehler.push_back(meldung);
+  return e;
+}
+
+// Reads the first text without a prompt. Returns -1 to go on, or the exit status of a failure.
+int erster_text(Lauf &l, const Aufruf &a, bool stapel) {
+  if (a.erstes != nullptr && a.erstes[0] != '\0') {
+    if (std::strlen(a.erstes) > hoechstlaenge) {
+      std::fputs(zu_lang, l.fehl);
+      return 1;
+    }
+    setze(l.zeile, a.erstes);
+  } else {
+    switch (lies_wort(l.ein, l.zeile)) {
+      case Wort::ende: std::fputs("Keine Eingabe.\n", l.fehl); return 1;
+      case Wort::ueberlang: std::fputs(zu_lang, l.fehl); return 1;
+      case Wort::gelesen: break;
+    }
+  }
+  return stapel ? (stapel_oeffnen(l, l.fehl) == 0 ? -1 : 1) : -1;
+}
+
+}  // namespace
+
+std::string zahl_text(double wert) {
+  std::array<char, 64> text{};
+  const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
+  if (fehler != std::errc()) return "null";
+  return std::string(text.data(), ende);
+}
+
+std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus) { return std::make_unique<JsonSchreiber>(aus); }
+std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus) { return std::make_unique<CsvSchreiber>(aus); }
+
+int datenlauf(Lauf &l, const Aufruf &a) {
+  Einstellungen &e = l.einstellungen;
+  if (a.json && a.csv) {
+    std::fputs("--json und --csv schliessen sich aus.\n", l.fehl);
+    return 2;
+  }
+  if (a.nicht_optionen >= 3 || (a.erstes != nullptr && a.erstes[0] == '?') || e.gesetzt('?')) {
+    usage(l, l.fehl);
+    return 2;
+  }
+  const bool stapel = e.gesetzt('M');
+  if (stapel && (a.erstes == nullptr || a.erstes[0] == '\0')) {
+    std::fputs("Dateiname fehlt: -m DATEI angeben.\n", l.fehl);
+    return 2;
+  }
+  if (!a.formel && e.ansatzgroesse == 0) {
+    std::fputs("Ansatzgroesse fehlt: -a mit Wert angeben, z.B. -a0.1.\n", l.fehl);
+    return 2;
+  }
+  const Datenkopf kopf{&e, nachkommastellen(e), l.amidflag != 0, l.acetylflag != 0, a.formel};
+  const int status = erster_text(l, a, stapel);
+  if (status >= 0) return status;
+  const std::string erste_eingabe = l.zeile.data();
+  if (!a.formel && !volle_notation(l)) {
+    std::fputs(zu_lang, l.fehl);
+    return 1;
+  }
+  pflag = 0;
+  setflags(l, "PS");
+
+  const std::unique_ptr<Datenschreiber> schreiber = a.json ? json_schreiber(l.aus) : csv_schreiber(l.aus);
+  const bool mit_bericht = !a.formel && a.json;  // the table has no place for the report
+  Zaehlung zaehlung;
+  Zaehlprotokoll protokoll;
+  Protokollsenke senke(protokoll);
+  bool fehlerhaft = false;
+  const auto melde = [&](const Ergebnis &ergebnis) {
+    fehlerhaft = fehlerhaft || !ergebnis.fehler.empty();
+    schreiber->ergebnis(ergebnis);
+  };
+
+  schreiber->anfang(kopf);
+  long long nummer = 1;
+  if (a.formel) {
+    melde(wie_getippt(l, nummer, l.zeile.data()));
+  } else {
+    Ergebnis erstes =
+        gewogen(l, nummer, erste_eingabe, l.zeile.data(), std::string(l.peptidkette.data()), l.amidflag != 0);
+    erste_aminosaeure_ermitteln(erstes.normiert->c_str(), l.ersteaminos);
+    if (mit_bericht) peptid_zaehlen(zaehlung, l.peptidkette.data(), l.acetylflag != 0, l.amidflag != 0, senke);
+    melde(erstes);
+  }
+
+  if (stapel) {
+    Stapelzeile z;
+    while (naechste_zeile(l, z)) {
+      ++nummer;
+      const std::string_view zeile(z.text.data());
+      if (a.formel) {
+        melde(wie_getippt(l, nummer, zeile));
+        continue;
+      }
+      bool passt = true;
+      const std::string kette = peptid_uebernehmen(l, z.text.data(), passt);
+      const bool acetyl = l.acetylflag != 0;
+      const bool amid = l.amidflag != 0;
+      if (mit_bericht) peptid_zaehlen(zaehlung, kette, acetyl, amid, senke);
+      const std::string notation =
+          zeile.find('~') != std::string_view::npos ? std::string(l.zeile.data()) : peptidkopf(kette, acetyl, amid);
+      if (!passt || notation.size() > hoechstlaenge)
+        melde(zu_lang_ergebnis(nummer, zeile));
+      else
+        melde(gewogen(l, nummer, zeile, notation, kette, amid));
+    }
+  } else if (a.erstes == nullptr || a.erstes[0] == '\0') {
+    for (;;) {
+      const Wort w = lies_wort(l.ein, l.zeile);
+      if (w == Wort::ende) break;
+      ++nummer;
+      if (w == Wort::ueberlang)
+        melde(zu_lang_ergebnis(nummer, l.zeile.data()));
+      else
+        melde(wie_getippt(l, nummer, l.zeile.data()));
+    }
+  }
+
+  if (mit_bericht) {
+    const Bericht bericht = bericht_berechnen(zaehlung, e, e.ansatzgroesse, l.ersteaminos);
+    schreiber->ende(&bericht, &protokoll);
+  } else {
+    schreiber->ende(nullptr, nullptr);
+  }
+  return fehlerhaft ? 3 : 0;
+}
+
+}  // namespace zendrak

@@ -1,0 +1,70 @@
+// Results as data: one value per text, and the writers of the JSON document and the CSV table.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bericht.h"
+#include "zendrak.h"
+
+namespace zendrak {
+
+struct Harzangabe {
+  std::string name;  // as the resin line names it
+  int mg;
+};
+
+// All the data mode tells of one text. A text that could not be read has no notation and no numbers.
+struct Ergebnis {
+  long long zeile = 1;                  // the batch line, the word's place in standard input, or 1 for an argument
+  std::string eingabe;                  // as read, its first 399 characters
+  std::optional<std::string> notation;  // the text as weighed
+  std::optional<std::string> normiert;
+  std::optional<std::string> kette;  // the one-letter chain of a text in notation
+  std::optional<double> mittel, iso;
+  std::optional<std::string> summe, summe_sg;
+  std::optional<double> mittel_sg, iso_sg;
+  std::vector<std::string> fehler;
+  std::vector<std::string> warnungen;
+  std::optional<Harzangabe> harz;
+};
+
+// The run's settings as the document shows them.
+struct Datenkopf {
+  const Einstellungen *einstellungen;
+  int stellen;
+  bool amid, acetyl, formel;
+};
+
+// The report's parts that the count streams past: the headers and the characters it ignored.
+struct Zaehlprotokoll {
+  struct Ignoriert {
+    std::size_t peptid;  // from 1
+    std::size_t stelle;  // from 1
+    char zeichen;
+  };
+  std::vector<std::string> peptide;
+  std::vector<Ignoriert> ignoriert;
+};
+
+// Writes results as they come, then the end of the document.
+class Datenschreiber {
+ public:
+  virtual ~Datenschreiber() = default;
+  virtual void anfang(const Datenkopf &kopf) = 0;
+  virtual void ergebnis(const Ergebnis &e) = 0;
+  // The report, or none (--formula, or a table that has no place for it).
+  virtual void ende(const Bericht *bericht, const Zaehlprotokoll *protokoll) = 0;
+};
+
+std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus);
+std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus);
+
+// The shortest text that reads back as the same double; '.' as the decimal point in every locale.
+std::string zahl_text(double wert);
+
+}  // namespace zendrak
