@@ -334,8 +334,9 @@ class Protokollsenke : public Zaehlsenke {
   Zaehlprotokoll &p_;
 };
 
+// A chain the report can count whole; an empty chain, too, gets the resin line the report would print for it.
 bool nur_grossbuchstaben(std::string_view kette) {
-  return !kette.empty() && std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // The chain of a text in notation, and whether its C-terminus is the amide: as the first text is read.
