@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""Reads the output of --json and --csv back with real parsers and holds it against the text mode.
+
+Call: /usr/bin/python3 tests/daten_test.py PATH_TO_ZENDRAK SCHEMA_PATH
+
+For each case the program runs three times (--json, --csv, text) in a fresh temporary directory. The JSON document
+must parse and match the schema; the CSV table must parse as RFC 4180 with LF line ends and carry the same values;
+every mass, sum formula and report number must round to what the text mode prints, with the decimals in force.
+Batch lines after the first, which the text mode does not weigh, are weighed by one text run each.
+"""
+import csv
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import jsonschema
+
+# name, options, argument (or None), batch file (or None), standard input, decimals, exit status of --json/--csv
+FAELLE = [
+    ("argument", [], "AGC", None, "", 3, 0),
+    ("Rink, HOBt, acetyl", ["-a0.25", "-c"], "Ace~RIVD~NH2", None, "", 3, 0),
+    ("Cys with Mmt", ["-L"], "CG", None, "", 3, 0),
+    ("decimals 6", ["-6"], "H~KR~NH2", None, "", 6, 0),
+    ("high byte, control character", [], "G\xe4A\x01G", None, "", 3, 3),
+    ("batch", ["-a0.5", "-r"], None, "AGC\nH~KR~NH2\nDE\nGAGx\n\nGA\r\nAc~G~OH\n", "", 3, 3),
+    ("standard input", [], None, None, "AGC H~C~OH\nAc~G~OH ^13CH4 CaOH)2\nq NaCl\n", 3, 3),
+    ("over-long word", [], None, None, "G " + 400 * "C" + " H2O", 3, 3),
+    ("over-long batch line", [], None, "G\n" + 396 * "A" + "\nGA\n", "", 3, 3),
+    ("formula", ["--formula"], "C6H12O6", None, "", 3, 0),
+    ("formula, 9 decimals", ["--formula", "-9"], "CuSO4*5H2O", None, "", 9, 0),
+    ("formula, standard input", ["--formula"], None, None, "H2O NaCl\nC6H12O6 Ca(OH)2\nq KCl", 3, 3),
+    ("mass not finite", ["--formula"], 33 * "(" + "Pb" + 33 * ")2147483647", None, "", 3, 3),
+    ("formula, batch with errors", ["--formula"], None, 'H2O+NaCl\nXy2\n=2H2O\n@Na\nH2O,"KCl"\nNaCl\n', "", 3, 3),
+]
+SPALTEN = ("line,input,notation,normalized,chain,average_mass,monoisotopic_mass,sum_formula,protected_sum_formula,"
+           "protected_average_mass,protected_monoisotopic_mass,resin,resin_mg,errors,warnings").split(",")
+ZU_LANG = "Eingabe zu lang (hoechstens 399 Zeichen)."
+NICHT_ENDLICH = ("nan", "-nan", "inf", "-inf")
+
+fehler = []
+fall_jetzt = ""
+
+
+def pruefe(bedingung, fall, text):
+    if not bedingung:
+        fehler.append(f"[{fall}] {text}")
+    return bedingung
+
+
+def starte(programm, args, stdin="", datei=None):
+    """Runs the program in a fresh directory; bytes of every text are Latin-1."""
+    with tempfile.TemporaryDirectory() as ordner:
+        if datei is not None:
+            with open(f"{ordner}/peps.txt", "wb") as f:
+                f.write(datei.encode("latin-1"))
+        lauf = subprocess.run([programm] + [a.encode("latin-1") for a in args], input=stdin.encode("latin-1"),
+                              cwd=ordner, capture_output=True, timeout=60)
+    return lauf.returncode, lauf.stdout, lauf.stderr
+
+
+def kuerzeste_zahl(text):
+    """json.loads hook: a number must be the shortest text that reads back as the same double."""
+    try:
+        wert = float(text)
+    except ValueError:
+        fehler.append(f"[{fall_jetzt}] {text!r} is no number")
+        return None
+    mantisse = re.sub(r"^[-+]|[eE].*$", "", text)
+    ziffern = lambda m: m.replace(".", "").strip("0")
+    kuerzeste = re.sub(r"[eE].*$", "", repr(abs(wert)))
+    if len(ziffern(mantisse)) > len(ziffern(kuerzeste)) or re.search(r"\.\d*0$|\.$", mantisse):
+        fehler.append(f"[{fall_jetzt}] number {text} is not the shortest text of {wert!r}")
+    return wert
+
+
+def gerundet(wert, gedruckt, stellen):
+    """Whether a value from JSON/CSV is what the text mode printed with `stellen` decimals."""
+    if gedruckt is None or gedruckt in NICHT_ENDLICH:
+        return wert is None
+    return wert is not None and "%.*f" % (stellen, wert) == gedruckt
+
+
+def texte(ausgabe):
+    """The per-text blocks of the text mode's output, up to the report."""
+    bloecke = []
+    for zeile in ausgabe.split("\n"):
+        if zeile.startswith("Berechnungen fuer Chemikalienverbrauch"):
+            break
+        if "Eingegebene Formel: " in zeile or zeile.endswith(ZU_LANG):  # a refused text: its message, no numbers
+            bloecke.append({"notation": zeile.split("Eingegebene Formel: ", 1)[1] if "Eingegebene" in zeile else None,
+                            "normalized": None, "masse": None, "summe": None, "geschuetzt": None,
+                            "masse_geschuetzt": None, "fehler": [ZU_LANG] * zeile.endswith(ZU_LANG), "hinweise": []})
+            continue
+        if not bloecke:
+            continue
+        b = bloecke[-1]
+        if m := re.fullmatch(r"(MG mit Seitenketten: )?Molgewicht=(\S+)  \((\S+) Isotopenrein\)", zeile):
+            b["masse_geschuetzt" if m[1] else "masse"] = (m[2], m[3])
+        elif zeile.startswith("Normierte Formel: "):
+            b["normalized"] = zeile[len("Normierte Formel: "):]
+        elif zeile.startswith("Summenformel: "):
+            b["summe"] = zeile[len("Summenformel: "):]
+        elif zeile.startswith("Summenformel mit Seitenketten-Schutzgruppen: "):
+            b["geschuetzt"] = zeile[len("Summenformel mit Seitenketten-Schutzgruppen: "):]
+        elif zeile.startswith("Error: ") or zeile.startswith("fehlende Klammer"):
+            b["fehler"].append(zeile[len("Error: "):] if zeile.startswith("Error: ") else zeile)
+        elif zeile.startswith("Hinweis: ") or zeile.startswith("Isotope "):
+            b["hinweise"].append(zeile)
+    return bloecke
+
+
+def bericht(ausgabe):
+    """The numbers of the text mode's report, as printed."""
+    zeilen = ausgabe.split("Berechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", 1)[1].split("\n")
+    b = {"peptides": [], "ignored": [], "rows": [], "approximate": False, "acetylation": None}
+    in_tabelle = False
+    for zeile in zeilen:
+        if zeile.startswith("Peptid: "):
+            b["peptides"].append(zeile[len("Peptid: "):])
+        elif m := re.fullmatch(r"unknown: (.) ignored", zeile, re.S):
+            b["ignored"].append((len(b["peptides"]), m[1]))
+        elif m := re.fullmatch(r"Mengen fuer (\S+) mmol-Ansatz\.", zeile):
+            b["scale"] = m[1]
+        elif m := re.fullmatch(r"Es ist jeweils eine Reservemenge von (\S+) ml mit eingerechnet\.", zeile):
+            b["reserve"] = m[1]
+        elif zeile.startswith("   Aminosaeure"):
+            in_tabelle = True
+        elif in_tabelle and zeile == "":
+            in_tabelle = False
+        elif in_tabelle and zeile[23:].split():
+            b["rows"].append((zeile[0], zeile[3:23].rstrip(), *zeile[23:].split()))
+        elif zeile.startswith("Unbekannte Ansatzgroesse"):
+            b["approximate"] = True
+        elif m := re.fullmatch(r"Harz: (.*) (\S+) mmol/g: (\S+) mg", zeile):
+            b["resin"] = m.groups()
+        elif m := re.fullmatch(r"Activator: (\S+) ml .*?\t(\S+) g HBTU \+ (\S+) ml DMF", zeile):
+            b["activator"] = m.groups()
+        elif m := re.fullmatch(r"Act\.-Base: (\S+) ml .*?\t(\S+) ml DIEA \+ (\S+) ml NMP", zeile):
+            b["base"] = m.groups()
+        elif m := re.fullmatch(r"Deprotect: (\S+)ml .*?\t(\S+) ml Piperidin \+ (\S+) ml DMF", zeile):
+            b["deprotection"] = m.groups() + (None,)
+        elif m := re.fullmatch(r"Deprot: (\S+)ml .*?: (\S+)ml Piperidin \+ (\S+)g HOBt \+ (\S+)ml DMF", zeile):
+            b["deprotection"] = (m[1], m[2], m[4], m[3])
+        elif m := re.fullmatch(r"DMF: (\S+) ml", zeile):
+            b["dmf"] = m[1]
+        elif m := re.fullmatch(r"Acetylieren: (\S+) ml CH2Cl2 \+ (\S+) ul DIEA \+ (\S+) ul Ac2O .*", zeile):
+            b["acetylation"] = m.groups()
+    return b
+
+
+def vergleiche_text(fall, r, t, stellen):
+    """One JSON result against one text-mode block."""
+    pruefe(r["notation"] == t["notation"], fall,
+           f"line {r['line']}: notation {r['notation']!r}, text {t['notation']!r}")
+    normiert = t["notation"] if t["normalized"] is None else t["normalized"]  # printed only where it differs
+    pruefe(r["normalized"] == normiert, fall, f"line {r['line']}: normalized {r['normalized']!r}, text {normiert!r}")
+    for schluessel, gedruckt in (("average_mass", t["masse"]), ("protected_average_mass", t["masse_geschuetzt"])):
+        mono = schluessel.replace("average", "monoisotopic")
+        paar = gedruckt or (None, None)
+        pruefe(gerundet(r[schluessel], paar[0], stellen) and gerundet(r[mono], paar[1], stellen), fall,
+               f"line {r['line']}: {schluessel}/{mono} {r[schluessel]!r}/{r[mono]!r}, text prints {gedruckt}")
+    for schluessel, gedruckt in (("sum_formula", t["summe"]), ("protected_sum_formula", t["geschuetzt"])):
+        pruefe(r[schluessel] == gedruckt or (gedruckt == "" and r[schluessel] is None), fall,
+               f"line {r['line']}: {schluessel} {r[schluessel]!r}, text prints {gedruckt!r}")
+    pruefe(all(f in r["errors"] for f in t["fehler"]), fall,
+           f"line {r['line']}: errors {r['errors']}, text prints {t['fehler']}")
+    pruefe(all(h in r["warnings"] or h.split(": ", 1)[-1] in r["warnings"] for h in t["hinweise"]), fall,
+           f"line {r['line']}: warnings {r['warnings']}, text prints {t['hinweise']}")
+
+
+def vergleiche_bericht(fall, j, b):
+    """The JSON report against the text mode's report."""
+    pruefe(j["peptides"] == b["peptides"], fall, f"peptides {j['peptides']}, text {b['peptides']}")
+    pruefe(len(j["building_blocks"]) == len(b["rows"]), fall,
+           f"{len(j['building_blocks'])} building blocks, text {b['rows']}")
+    for z, (buchstabe, name, n, zyklen, konz, v1, v2, gramm) in zip(j["building_blocks"], b["rows"]):
+        pruefe((z["letter"], z["name"][:20].rstrip(), str(z["couplings"]), str(z["cycles"]), str(z["v2_ml"]))
+               == (buchstabe, name, n, zyklen, v2) and gerundet(z["concentration_mol_per_l"], konz, 2)
+               and gerundet(z["v1_ml"], v1, 1) and gerundet(z["grams"], gramm, 2), fall,
+               f"building block {z}, text {(buchstabe, name, n, zyklen, konz, v1, v2, gramm)}")
+    pruefe(j["approximate"] == b["approximate"], fall, f"approximate {j['approximate']}")
+    name, beladung, mg = b["resin"]
+    pruefe(j["resin"]["name"] in (name, name.strip('"')) and str(j["resin"]["mg"]) == mg
+           and gerundet(j["resin"]["loading_mmol_per_g"], beladung, 3), fall, f"resin {j['resin']}, text {b['resin']}")
+    for teil, schluessel, stellen in (("activator", ("ml", "hbtu_g", "dmf_ml"), (0, 2, 1)),
+                                      ("base", ("ml", "diea_ml", "nmp_ml"), (1, 1, 1)),
+                                      ("deprotection", ("ml", "piperidine_ml", "dmf_ml", "hobt_g"), (0, 0, 0, 2))):
+        pruefe(all(gerundet(j[teil][k], g, s) for k, g, s in zip(schluessel, b[teil], stellen)), fall,
+               f"{teil} {j[teil]}, text {b[teil]}")
+    pruefe(gerundet(j["dmf_ml"], b["dmf"], 0), fall, f"dmf_ml {j['dmf_ml']}, text {b['dmf']}")
+    acetyl = j["acetylation"] and tuple(str(j["acetylation"][k]) for k in ("ml", "diea_ul", "ac2o_ul"))
+    pruefe(acetyl == b["acetylation"], fall, f"acetylation {j['acetylation']}, text {b['acetylation']}")
+    ignoriert = [(i["peptide"], i["character"]) for i in j["ignored"]]
+    pruefe(ignoriert == b["ignored"], fall, f"ignored {j['ignored']}, text {b['ignored']}")
+    for i in j["ignored"]:
+        kette = j["peptides"][i["peptide"] - 1].split("~")[1]
+        pruefe(kette[i["position"] - 1: i["position"]] == i["character"], fall, f"ignored {i}: not in chain {kette!r}")
+
+
+def csv_feld(wert):
+    """What the CSV holds for a JSON value."""
+    if wert is None:
+        return ""
+    if isinstance(wert, list):
+        wert = "; ".join(wert)
+    return "'" + wert if wert[:1] in ("=", "+", "-", "@") else wert
+
+
+def vergleiche_csv(fall, roh, ergebnisse):
+    text = roh.decode("utf-8")
+    zeilen = list(csv.reader(io.StringIO(text, newline=""), strict=True))
+    neu = io.StringIO()
+    csv.writer(neu, lineterminator="\n").writerows(zeilen)
+    pruefe(neu.getvalue() == text, fall, "CSV is not RFC 4180 with minimal quoting and LF line ends")
+    if not pruefe(zeilen[:1] == [SPALTEN] and len(zeilen) == len(ergebnisse) + 1, fall, "CSV header or row count"):
+        return
+    for zeile, r in zip(zeilen[1:], ergebnisse):
+        if not pruefe(len(zeile) == len(SPALTEN), fall, f"CSV line {r['line']} has {len(zeile)} fields: {zeile}"):
+            continue
+        feld = dict(zip(SPALTEN, zeile))
+        for s in ("input", "notation", "normalized", "chain", "sum_formula", "protected_sum_formula", "errors",
+                  "warnings"):
+            pruefe(feld[s] == csv_feld(r[s]), fall, f"CSV line {r['line']} {s}: {feld[s]!r}, JSON {r[s]!r}")
+        for s in ("average_mass", "monoisotopic_mass", "protected_average_mass", "protected_monoisotopic_mass"):
+            gleich = feld[s] == "" if r[s] is None else feld[s] != "" and kuerzeste_zahl(feld[s]) == r[s]
+            pruefe(gleich, fall, f"CSV line {r['line']} {s}: {feld[s]!r}, JSON {r[s]!r}")
+        harz = r["resin"] or {"name": None, "mg": None}
+        pruefe((feld["line"], feld["resin"], feld["resin_mg"]) == (str(r["line"]), csv_feld(harz["name"]),
+               "" if harz["mg"] is None else str(harz["mg"])), fall, f"CSV line {r['line']}: line/resin {zeile}")
+
+
+def pruefe_fall(programm, pruefer, fall):
+    global fall_jetzt
+    name, optionen, argument, datei, stdin, stellen, status = fall
+    fall_jetzt = name
+    args = optionen + ([argument] if argument is not None else []) + (["-m", "peps.txt"] if datei is not None else [])
+    formel = "--formula" in optionen
+    rc_j, roh_j, err_j = starte(programm, ["--json"] + args, stdin, datei)
+    rc_c, roh_c, err_c = starte(programm, ["--csv"] + args, stdin, datei)
+    rc_t, roh_t, _ = starte(programm, args, stdin, datei)
+    pruefe((rc_j, rc_c, rc_t) == (status, status, 0), name, f"exit status json/csv/text {rc_j}/{rc_c}/{rc_t}, "
+           f"expected {status}/{status}/0; stderr {err_j[:200]!r}")
+    pruefe(err_j == b"" and err_c == b"", name, f"standard error {err_j[:200]!r} {err_c[:200]!r}")
+    try:
+        pruefe(roh_j.isascii(), name, "JSON output is not pure ASCII")
+        dok = json.loads(roh_j.decode("utf-8"), parse_float=kuerzeste_zahl)
+        pruefer.validate(dok)
+    except (ValueError, jsonschema.ValidationError) as e:
+        pruefe(False, name, f"JSON does not parse or fit the schema: {str(e)[:300]}")
+        return
+    ergebnisse = dok["results"]
+    if datei is not None:
+        eingaben = [z[:-1] if z.endswith("\r") else z for z in datei.split("\n")[:-1]]
+    else:
+        eingaben = [argument] if argument is not None else stdin.split()
+    eingaben = [e[:399] for e in eingaben]
+    pruefe([r["input"] for r in ergebnisse] == eingaben, name, f"inputs {[r['input'] for r in ergebnisse]}")
+    pruefe([r["line"] for r in ergebnisse] == list(range(1, len(ergebnisse) + 1)), name, "line numbers")
+    erwartet = {"decimals": stellen, "formula": formel, "cys_mmt": "-L" in optionen,
+                "variable_concentration": "-c" in optionen, "order": "letter" if "-r" in optionen else "alphabetical"}
+    pruefe({k: dok["settings"][k] for k in erwartet} == erwartet, name, f"settings {dok['settings']}")
+    pruefe((status == 3) == any(r["errors"] for r in ergebnisse), name, "errors do not match the exit status")
+    vergleiche_csv(name, roh_c, ergebnisse)
+
+    ausgabe = roh_t.decode("latin-1")
+    bloecke = texte(ausgabe)
+    if stdin:  # the text mode stops at a text that weighs 0
+        pruefe(1 <= len(bloecke) <= len(ergebnisse), name, f"text mode printed {len(bloecke)} texts")
+    else:  # without --formula, it weighs only a batch file's first line
+        pruefe(len(bloecke) == (len(ergebnisse) if formel else 1), name,
+               f"text mode printed {len(bloecke)} texts for {len(ergebnisse)} results")
+    if formel:
+        pruefe(dok["report"] is None, name, "report is not null with --formula")
+    else:
+        b = bericht(ausgabe)
+        vergleiche_bericht(name, dok["report"], b)
+        pruefe(gerundet(dok["settings"]["scale_mmol"], b["scale"], 2) and gerundet(dok["settings"]["reserve_ml"],
+               b["reserve"], 1) and gerundet(dok["settings"]["resin_loading_mmol_per_g"], b["resin"][1], 3), name,
+               f"settings {dok['settings']}")
+    einzeln = [o for o in optionen if o not in ("-n", "-e")]  # a full notation carries its own end groups
+    for i, r in enumerate(ergebnisse):
+        if r["chain"] is not None:
+            pruefe("~" in (r["notation"] or "") and r["chain"] == r["notation"].split("~")[1], name,
+                   f"line {r['line']}: chain {r['chain']!r} for notation {r['notation']!r}")
+        if i < len(bloecke):
+            vergleiche_text(name, r, bloecke[i], stellen)
+        mit_harz = not formel and r["chain"] is not None and re.fullmatch("[A-Z]*", r["chain"])
+        if formel or not (mit_harz or datei is not None):
+            pruefe(r["resin"] is None, name, f"line {r['line']}: resin {r['resin']} for chain {r['chain']!r}")
+            continue
+        # A batch line, and a text with a resin: weighed alone as a first text, as its report line shows it.
+        allein = dok["report"]["peptides"][i] if datei is not None else r["notation"]
+        text_e = starte(programm, einzeln + [allein])[1].decode("latin-1")
+        if datei is not None and pruefe(texte(text_e), name, f"line {r['line']}: no text weighed for {allein!r}"):
+            vergleiche_text(name, r, texte(text_e)[0], stellen)
+        if mit_harz:
+            harz = bericht(text_e)["resin"]
+            pruefe(r["resin"] is not None and r["resin"]["name"] in (harz[0], harz[0].strip('"'))
+                   and str(r["resin"]["mg"]) == harz[2], name, f"line {r['line']}: resin {r['resin']}, text {harz}")
+        else:
+            pruefe(r["resin"] is None, name, f"line {r['line']}: resin {r['resin']} for chain {r['chain']!r}")
+
+
+def main():
+    programm, schema_pfad = os.path.abspath(sys.argv[1]), sys.argv[2]
+    with open(schema_pfad, encoding="utf-8") as f:
+        schema = json.load(f)
+    jsonschema.Draft202012Validator.check_schema(schema)
+    pruefer = jsonschema.Draft202012Validator(schema)
+    for fall in FAELLE:
+        try:
+            pruefe_fall(programm, pruefer, fall)
+        except Exception as e:  # output too far off to compare further
+            pruefe(False, fall[0], f"{type(e).__name__}: {e}")
+    for zeile in fehler:
+        print("FAIL", zeile)
+    return 1 if fehler else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
