@@ -166,7 +166,7 @@ def vergleiche_text(fall, r, t, stellen):
     for schluessel, gedruckt in (("sum_formula", t["summe"]), ("protected_sum_formula", t["geschuetzt"])):
         pruefe(r[schluessel] == gedruckt or (gedruckt == "" and r[schluessel] is None), fall,
                f"line {r['line']}: {schluessel} {r[schluessel]!r}, text prints {gedruckt!r}")
-    pruefe(all(f in r["errors"] for f in t["fehler"]), fall,
+    pruefe([f for f in r["errors"] if f != "Masse nicht endlich"] == t["fehler"], fall,
            f"line {r['line']}: errors {r['errors']}, text prints {t['fehler']}")
     pruefe(all(h in r["warnings"] or h.split(": ", 1)[-1] in r["warnings"] for h in t["hinweise"]), fall,
            f"line {r['line']}: warnings {r['warnings']}, text prints {t['hinweise']}")
@@ -288,8 +288,12 @@ def pruefe_fall(programm, pruefer, fall):
                    f"line {r['line']}: chain {r['chain']!r} for notation {r['notation']!r}")
         if i < len(bloecke):
             vergleiche_text(name, r, bloecke[i], stellen)
-        mit_harz = not formel and r["chain"] is not None and re.fullmatch("[A-Z]*", r["chain"])
-        if formel or not (mit_harz or datei is not None):
+        mit_harz = r["chain"] is not None and re.fullmatch("[A-Z]+", r["chain"])
+        if formel:  # a formula in notation has its resin too; the text mode prints no report to compare with
+            if not mit_harz:
+                pruefe(r["resin"] is None, name, f"line {r['line']}: resin {r['resin']} for chain {r['chain']!r}")
+            continue
+        if not (mit_harz or datei is not None):
             pruefe(r["resin"] is None, name, f"line {r['line']}: resin {r['resin']} for chain {r['chain']!r}")
             continue
         # A batch line, and a text with a resin: weighed alone as a first text, as its report line shows it.

@@ -2,6 +2,7 @@
 #include "zendrak.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cfloat>
@@ -226,6 +227,19 @@ TEST(Lauf, JederLaufBeginntVonVorn) {
   EXPECT_NE(frisch.aus.find("Es ist jeweils eine Reservemenge von 0.5 ml"), std::string::npos);
   EXPECT_EQ(frisch.aus.find("Acetylierung"), std::string::npos);
   EXPECT_EQ(frisch.fehl, "");
+}
+
+// A batch file that is a pipe can be read only once; the second pass must still see every line.
+TEST(Lauf, StapelAusEinerPipe) {
+  std::array<int, 2> pipe_fd{};
+  ASSERT_EQ(pipe(pipe_fd.data()), 0);
+  const std::string zeilen = "AG\nGG\nKK\n";
+  ASSERT_EQ(write(pipe_fd[1], zeilen.data(), zeilen.size()), static_cast<ssize_t>(zeilen.size()));
+  close(pipe_fd[1]);
+  const Ergebnis csv = starte({"--csv", "-m", "/dev/fd/" + std::to_string(pipe_fd[0]), "-a0.1"}, "");
+  close(pipe_fd[0]);
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_NE(csv.aus.find("\n3,KK,H~KK~OH,"), std::string::npos) << csv.aus;
 }
 
 TEST(Lauf, EndeDerEingabeAmPrompt) {

@@ -334,9 +334,9 @@ class Protokollsenke : public Zaehlsenke {
   Zaehlprotokoll &p_;
 };
 
-// A chain the report can count whole; an empty chain, too, gets the resin line the report would print for it.
+// A chain of residues the report can count whole; an empty chain has no C-terminal residue and no resin.
 bool nur_grossbuchstaben(std::string_view kette) {
-  return std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return !kette.empty() && std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // The chain of a text in notation, and whether its C-terminus is the amide: as the first text is read.
@@ -526,6 +526,10 @@ int datenlauf(Lauf &l, const Aufruf &a) {
     schreiber->ende(&bericht, &protokoll);
   } else {
     schreiber->ende(nullptr, nullptr);
+  }
+  if (std::fflush(l.aus) != 0 || std::ferror(l.aus) != 0) {  // a document cut short is no result
+    std::fputs("Ausgabe konnte nicht geschrieben werden.\n", l.fehl);
+    return 1;
   }
   return fehlerhaft ? 3 : 0;
 }

@@ -334,8 +334,9 @@ int stapel_oeffnen(Lauf &l, std::FILE *meldungen) {
     }
     if (l.anzahlpeptide < INT_MAX) ++l.anzahlpeptide;
   }
-  // Counted; now open it again and pass over the first line, which is already in zeile.
-  if (!l.stapel.oeffnen(l.dateiname1.data())) {
+  // Counted; now back to its start, and past the first line, which is already in zeile. A pipe cannot go back:
+  // its lines were kept aside as they were counted.
+  if (!l.stapel.zurueckspulen()) {
     std::fprintf(meldungen, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
     return 1;
   }
@@ -400,19 +401,30 @@ Wiegung wiegen(const char *text) {
 
 bool Stapelleser::oeffnen(const char *name) {
   datei_.reset(std::fopen(name, "r"));
+  kopie_.reset();
   pos_ = ende_ = 0;
-  if (datei_ != nullptr && daten_.empty()) daten_.resize(stapelblock);
-  return datei_ != nullptr;
+  if (datei_ == nullptr) return false;
+  if (daten_.empty()) daten_.resize(stapelblock);
+  if (std::fseek(datei_.get(), 0, SEEK_CUR) != 0) kopie_.reset(std::tmpfile());  // a pipe
+  return true;
+}
+
+bool Stapelleser::zurueckspulen() {
+  pos_ = ende_ = 0;
+  if (kopie_ != nullptr) datei_ = std::move(kopie_);
+  return datei_ != nullptr && std::fseek(datei_.get(), 0, SEEK_SET) == 0;
 }
 
 void Stapelleser::schliessen() {
   datei_.reset();
+  kopie_.reset();
   pos_ = ende_ = 0;
 }
 
 bool Stapelleser::fuellen() {
   pos_ = 0;
   ende_ = datei_ != nullptr ? std::fread(daten_.data(), 1, daten_.size(), datei_.get()) : 0;
+  if (kopie_ != nullptr && ende_ > 0 && std::fwrite(daten_.data(), 1, ende_, kopie_.get()) != ende_) kopie_.reset();
   return ende_ > 0;
 }
 

@@ -36,6 +36,7 @@ struct Stapelzeile {
 class Stapelleser {
  public:
   bool oeffnen(const char *name);  // from the file's start; false when it cannot be opened
+  bool zurueckspulen();            // back to the start, for a second pass; a pipe replays what it gave
   void schliessen();
   bool offen() const { return datei_ != nullptr; }
   // The next line: the line end is consumed, one carriage return right before it (or before the end of the
@@ -49,6 +50,7 @@ class Stapelleser {
   bool fuellen();
 
   std::unique_ptr<std::FILE, Schliesser> datei_;
+  std::unique_ptr<std::FILE, Schliesser> kopie_;  // of what a pipe gave, which cannot be read twice
   std::vector<char> daten_;
   std::size_t pos_ = 0;
   std::size_t ende_ = 0;
