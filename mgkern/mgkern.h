@@ -107,6 +107,31 @@ void einsortieren(char *sorted, const char *entry);
    characters is left as it is. */
 void summesortieren(char *formula);
 
+/* Mass spectrometry. */
+#define MGKERN_PROTONENMASSE 1.007276466621 /* u, CODATA 2018 */
+/* m/z of [M+zH]z+: (masse + ladung * proton mass) / ladung; 0 for a charge below 1. */
+double mz_berechnen(double masse, int ladung);
+/* Element counts of a text as getsummenformel counts them with pflag 0, into anzahlen[0..groesse-1] by element
+   number (0 D, 1 H .. 112 Cn, 113 T; groesse at least 114 to get them all). Returns 0, or -1 when the builder
+   reports an error (then all counts 0). Uses and leaves the diagnostics channel like getsummenformel. */
+int elementzahlen(const char *text, int *anzahlen, size_t groesse);
+struct mgkern_peak {
+  double masse;       /* u */
+  double intensitaet; /* per cent of the highest peak */
+};
+struct mgkern_musterdaten {
+  double monoisotopisch; /* u, each element's most abundant isotope */
+  double haeufigste;     /* u, the highest peak's mass */
+  double mittel;         /* u, the mean mass of the whole distribution */
+};
+/* Isotope pattern of a text from the NIST compositions: one peak per nominal mass (the abundance-weighted mean
+   mass of its isotopologues, their summed probability scaled so the highest peak is 100), ascending by mass, down
+   to schwelle per cent of the highest (0.01 is the usual; below 0 or NaN counts as 0, above 100 as 100). Writes
+   at most anzahl peaks and *daten (if not NULL); returns how many peaks there are, 0 for a text without atoms
+   (daten all 0), or -1 for no pattern: a builder error, or a warning in the diagnostics channel says why. */
+int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
+                   struct mgkern_musterdaten *daten);
+
 #ifdef __cplusplus
 }
 #endif

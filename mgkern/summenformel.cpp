@@ -467,4 +467,19 @@ char *getsummenformel(const char *text, const char **end) {
   return ergebnis;
 }
 
+int elementzahlen(const char *text, int *anzahlen, size_t groesse) {
+  if (anzahlen == nullptr) groesse = 0;
+  const int fehler_vorher = errorflag;
+  const int pflag_vorher = pflag;
+  pflag = 0;
+  const char *p = (text != nullptr) ? text : "";
+  Zaehler zaehler;
+  bool gelungen = ebene(p, 0, zaehler);
+  if (gelungen) auf_ergebnis_kuerzen(zaehler);  // the counts of the 400-byte text, and its report
+  pflag = pflag_vorher;
+  gelungen = gelungen && errorflag == fehler_vorher;  // an error reported during this call
+  for (std::size_t i = 0; i < groesse; ++i) anzahlen[i] = (gelungen && i < anzahl_elemente) ? zaehler.anzahl[i] : 0;
+  return gelungen ? 0 : -1;
+}
+
 }  // extern "C"
