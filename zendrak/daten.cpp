@@ -168,6 +168,7 @@ class JsonSchreiber : public Datenschreiber {
   explicit JsonSchreiber(std::FILE *aus) : aus_(aus) {}
 
   void anfang(const Datenkopf &k) override {
+    mz_ = k.einstellungen->mz_ladungen > 0;
     std::string t;
     t += "{\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
     {
@@ -215,6 +216,34 @@ class JsonSchreiber : public Datenschreiber {
       } else {
         harz += "null";
       }
+      if (mz_) {
+        std::string &liste = o.schluessel("mz");
+        liste += '[';
+        for (std::size_t i = 0; i < e.mz.size(); ++i) {
+          if (i > 0) liste += ',';
+          Objekt m(liste);
+          json_ganz(m.schluessel("charge"), e.mz[i].z);
+          json_zahl(m.schluessel("monoisotopic"), e.mz[i].iso);
+          json_zahl(m.schluessel("average"), e.mz[i].mittel);
+        }
+        liste += ']';
+      }
+      if (e.muster) {
+        Objekt m(o.schluessel("isotope_pattern"));
+        const std::optional<mgkern_musterdaten> &d = e.muster->daten;
+        json_zahl(m.schluessel("monoisotopic_mass"), d ? std::optional(d->monoisotopisch) : std::nullopt);
+        json_zahl(m.schluessel("most_abundant_mass"), d ? std::optional(d->haeufigste) : std::nullopt);
+        json_zahl(m.schluessel("mean_mass"), d ? std::optional(d->mittel) : std::nullopt);
+        std::string &peaks = m.schluessel("peaks");
+        peaks += '[';
+        for (std::size_t i = 0; i < e.muster->peaks.size(); ++i) {
+          if (i > 0) peaks += ',';
+          Objekt p(peaks);
+          json_zahl(p.schluessel("mass"), e.muster->peaks[i].masse);
+          json_zahl(p.schluessel("relative_intensity"), e.muster->peaks[i].intensitaet);
+        }
+        peaks += ']';
+      }
     }
     schreibe(t);
   }
@@ -234,6 +263,7 @@ class JsonSchreiber : public Datenschreiber {
 
   std::FILE *aus_;
   bool erstes_ = true;
+  bool mz_ = false;
 };
 
 // A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
@@ -275,11 +305,16 @@ class CsvSchreiber : public Datenschreiber {
  public:
   explicit CsvSchreiber(std::FILE *aus) : aus_(aus) {}
 
-  void anfang(const Datenkopf &) override {
-    std::fputs(
+  void anfang(const Datenkopf &k) override {
+    ladungen_ = k.einstellungen->mz_ladungen;
+    muster_ = k.einstellungen->isotopenmuster;
+    std::string t =
         "line,input,notation,normalized,chain,average_mass,monoisotopic_mass,sum_formula,protected_sum_formula,"
-        "protected_average_mass,protected_monoisotopic_mass,resin,resin_mg,errors,warnings\n",
-        aus_);
+        "protected_average_mass,protected_monoisotopic_mass,resin,resin_mg,errors,warnings";
+    for (int z = 1; z <= ladungen_; ++z) t += ",mz_" + std::to_string(z);
+    if (muster_) t += ",most_abundant_mass";
+    t += '\n';
+    std::fwrite(t.data(), 1, t.size(), aus_);
   }
 
   void ergebnis(const Ergebnis &e) override {
@@ -307,6 +342,10 @@ class CsvSchreiber : public Datenschreiber {
     if (e.harz) t += std::to_string(e.harz->mg);
     text(verbunden(e.fehler));
     text(verbunden(e.warnungen));
+    for (int z = 1; z <= ladungen_; ++z)
+      zahl(static_cast<std::size_t>(z) <= e.mz.size() ? std::optional(e.mz[static_cast<std::size_t>(z) - 1].iso)
+                                                      : std::nullopt);
+    if (muster_) zahl(e.muster && e.muster->daten ? std::optional(e.muster->daten->haeufigste) : std::nullopt);
     t += '\n';
     std::fwrite(t.data(), 1, t.size(), aus_);
   }
@@ -315,6 +354,8 @@ class CsvSchreiber : public Datenschreiber {
 
  private:
   std::FILE *aus_;
+  int ladungen_ = 0;
+  bool muster_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -379,10 +420,21 @@ Ergebnis gewogen(const Lauf &l, long long nummer, std::string_view eingabe, cons
       endlich = false;
     }
   if (!endlich) e.fehler.push_back(masse_nicht_endlich);
+  const Einstellungen &s = l.einstellungen;
+  for (int z = 1; z <= s.mz_ladungen; ++z) e.mz.push_back({z, mz_berechnen(w.iso, z), mz_berechnen(w.mittel, z)});
+  if (s.isotopenmuster) {
+    Muster m = muster_berechnen(notation.c_str());
+    e.muster.emplace();
+    if (m.vorhanden) {
+      e.muster->daten = m.daten;
+      e.muster->peaks = std::move(m.peaks);
+    } else {
+      e.warnungen.push_back(m.warnung);
+    }
+  }
   if (e.kette && nur_grossbuchstaben(*e.kette)) {
     std::array<char, 8> ersteaminos{};
     erste_aminosaeure_ermitteln(w.normiert.c_str(), ersteaminos);
-    const Einstellungen &s = l.einstellungen;
     e.harz = Harzangabe{harzname(amid, ersteaminos.data()), ganzzahl(1000 * s.ansatzgroesse / s.harzbelad + 0.5)};
   }
   return e;

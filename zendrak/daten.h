@@ -31,6 +31,16 @@ struct Ergebnis {
   std::vector<std::string> fehler;
   std::vector<std::string> warnungen;
   std::optional<Harzangabe> harz;
+  struct Ladung {
+    int z;
+    double iso, mittel;  // m/z
+  };
+  std::vector<Ladung> mz;  // with --mz
+  struct Isotopenmuster {
+    std::optional<mgkern_musterdaten> daten;  // none when the text has no pattern
+    std::vector<mgkern_peak> peaks;
+  };
+  std::optional<Isotopenmuster> muster;  // with --isotope
 };
 
 // The run's settings as the document shows them.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "zendrak.h"
 
@@ -58,6 +59,7 @@ struct Aufruf {
   bool formel = false;   // --formula: texts weighed as typed, no report
   bool json = false;
   bool csv = false;
+  bool mz_falsch = false;  // --mz=N with N outside 1 to 50
 };
 
 // All that the formula loop learns of one text, in the order in which it prints it.
@@ -74,6 +76,16 @@ struct Wiegung {
 
 // Weighs a text (as written, '~' notation included) with the kernel's diagnostics in buffers of its own.
 Wiegung wiegen(const char *text);
+
+// A text's isotope pattern, or the warning that says why it has none.
+struct Muster {
+  bool vorhanden = false;
+  std::vector<mgkern_peak> peaks;
+  mgkern_musterdaten daten{};
+  std::string warnung;
+};
+inline constexpr double muster_schwelle = 0.01;  // per cent of the highest peak
+Muster muster_berechnen(const char *text);
 
 // The run with --json or --csv: every text a result, written as data. Returns the exit status.
 int datenlauf(Lauf &l, const Aufruf &a);

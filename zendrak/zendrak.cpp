@@ -13,6 +13,7 @@
 #include "bericht.h"
 #include "daten.h"
 #include "intern.h"
+#include "reagenzien.h"
 
 #ifndef ZENDRAK_VERSION
 #error "the build defines ZENDRAK_VERSION"
@@ -138,11 +139,37 @@ void wiegung_zeigen(std::FILE *aus, int stellen, const char *text, const Wiegung
   massenzeile(aus, stellen, w.mittel_sg, w.iso_sg);
 }
 
+// "m/z [M+2H]2+: 125.546 isotopenrein, 125.653 mittel", from the unrounded masses of the bare text.
+void mz_zeigen(std::FILE *aus, int stellen, int ladungen, const Wiegung &w) {
+  for (int z = 1; z <= ladungen; ++z)
+    std::fprintf(aus, "m/z [M+%dH]%d+: %.*f isotopenrein, %.*f mittel\n", z, z, stellen, mz_berechnen(w.iso, z),
+                 stellen, mz_berechnen(w.mittel, z));
+}
+
+// The pattern: a line per peak with its mass, its intensity and a bar of 40 '#' for 100 %.
+void muster_zeigen(std::FILE *aus, int stellen, const char *text) {
+  const Muster m = muster_berechnen(text);
+  if (!m.vorhanden) {
+    zeile_zeigen(aus, "", m.warnung);
+    return;
+  }
+  std::fputs("Isotopenmuster (NIST):\n", aus);
+  for (const mgkern_peak &p : m.peaks) {
+    const std::string balken(static_cast<std::size_t>(std::max(0, ganzzahl(p.intensitaet * 0.4 + 0.5))), '#');
+    std::fprintf(aus, "  %.*f %7.2f%%%s%s\n", stellen, p.masse, p.intensitaet, balken.empty() ? "" : " ",
+                 balken.c_str());
+  }
+  std::fprintf(aus, "Haeufigste Masse: %.*f  Mittlere Masse: %.*f\n", stellen, m.daten.haeufigste, stellen,
+               m.daten.mittel);
+}
+
 // One pass of the formula loop over zeile; returns the average mass it ends with.
 double formel_auswerten(Lauf &l, int stellen, bool erster_durchgang) {
   const Wiegung w = wiegen(l.zeile.data());
   if (erster_durchgang) erste_aminosaeure_ermitteln(w.normiert.c_str(), l.ersteaminos);
   wiegung_zeigen(l.aus, stellen, l.zeile.data(), w);
+  mz_zeigen(l.aus, stellen, l.einstellungen.mz_ladungen, w);
+  if (l.einstellungen.isotopenmuster) muster_zeigen(l.aus, stellen, l.zeile.data());
   return w.mittel_sg;
 }
 
@@ -182,12 +209,14 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("  --json     Ergebnisse als JSON-Dokument\n", aus);
   std::fputs("  --csv      Ergebnisse als CSV-Tabelle, eine Zeile je Text\n", aus);
   std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);
+  std::fputs("  --mz[=N]   m/z von [M+zH]z+ fuer z = 1 bis N (Vorgabe 3, hoechstens 50)\n", aus);
+  std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Tabellen oben)\n", aus);
   std::fputs("  --help     diese Hilfe\n", aus);
   std::fputs("  --version  Versionsnummer\n", aus);
 }
 
 // An argument that is exactly one of the long options; any other argument beginning with '-' holds letter flags.
-bool lange_option(std::string_view argument, Aufruf &a) {
+bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e) {
   if (argument == "--help") {
     a.hilfe = true;
   } else if (argument == "--version") {
@@ -198,6 +227,18 @@ bool lange_option(std::string_view argument, Aufruf &a) {
     a.json = true;
   } else if (argument == "--csv") {
     a.csv = true;
+  } else if (argument == "--isotope") {
+    e.isotopenmuster = true;
+  } else if (argument == "--mz") {
+    e.mz_ladungen = 3;
+  } else if (argument.starts_with("--mz=")) {
+    const std::string_view zahl = argument.substr(5);
+    int n = 0;
+    const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
+    if (fehler != std::errc() || ende != zahl.data() + zahl.size() || zahl.empty() || zahl[0] == '-' || n < 1 || n > 50)
+      a.mz_falsch = true;
+    else
+      e.mz_ladungen = n;
   } else {
     return false;
   }
@@ -229,7 +270,7 @@ int lauf(Lauf &l, int argc, char **argv) {
   Aufruf a;
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == nullptr) continue;
-    if (lange_option(argv[i], a)) {
+    if (lange_option(argv[i], a, l.einstellungen)) {
       if (a.hilfe) a.version = false;
     } else if (argv[i][0] == '-') {
       setflags(l, argv[i]);
@@ -245,6 +286,10 @@ int lauf(Lauf &l, int argc, char **argv) {
   if (a.version) {
     std::fprintf(l.aus, "zendrak %s\n", version);
     return 0;
+  }
+  if (a.mz_falsch) {
+    std::fputs("Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.\n", l.fehl);
+    return 2;
   }
   if (a.json || a.csv) return datenlauf(l, a);
   return textlauf(l, a);
@@ -357,6 +402,23 @@ void usage(const Lauf &l, std::FILE *aus) {
   std::fputs("         e=Acetylflag setzen\n", aus);
   std::fputs("         L=Leichter abspaltbare Seitenkettenschutzgruppe beim Cys: Mmt\n", aus);
   std::fputs("         m=Mengen fuer mehrere Peptide zusammen berechnen (Textdatei angeben)\n", aus);
+}
+
+Muster muster_berechnen(const char *text) {
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
+  error_reset(fehler.data(), warnung.data());
+  Muster m;
+  const int anzahl = isotopenmuster(text, muster_schwelle, nullptr, 0, &m.daten);
+  if (anzahl >= 0) {
+    m.peaks.resize(static_cast<std::size_t>(anzahl));
+    isotopenmuster(text, muster_schwelle, m.peaks.data(), m.peaks.size(), &m.daten);
+    m.vorhanden = true;
+  } else {
+    m.warnung = warnung[0] != '\0' ? warnung.data() : "kein Isotopenmuster";
+  }
+  error_reset(nullptr, nullptr);
+  return m;
 }
 
 bool naechste_zeile(Lauf &l, Stapelzeile &zeile) { return l.stapel.offen() && l.stapel.lies(zeile); }

@@ -19,6 +19,8 @@ struct Einstellungen {
   double ansatzgroesse = 0.1;               // mmol
   double harzbelad = 0.6;                   // mmol/g
   double zusatzvolumen = 0.5;               // ml
+  int mz_ladungen = 0;                      // --mz: m/z of [M+zH]z+ for z = 1 to this
+  bool isotopenmuster = false;              // --isotope
 
   bool gesetzt(char zeichen) const {
     const auto code = static_cast<unsigned char>(zeichen);
