@@ -80,6 +80,19 @@ void Peptidsummenformel(benchmark::State &state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
+// The isotope pattern of a 40-residue peptide at the usual threshold.
+void Isotopenmuster(benchmark::State &state) {
+  const std::string text = "H~ACDEFGHIKLMNPQRSTVWYACDEFGHIKLMNPQRSTVWY~OH";
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{}, warnung{};
+  std::array<mgkern_peak, 64> peaks{};
+  mgkern_musterdaten daten{};
+  for (auto _ : state) {
+    error_reset(fehler.data(), warnung.data());
+    benchmark::DoNotOptimize(isotopenmuster(text.c_str(), 0.01, peaks.data(), peaks.size(), &daten));
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
 // The yardstick: plainly reading the same peptides as lines of a text, one line an item.
 void Zeilenlesen(benchmark::State &state) {
   std::string text;
@@ -102,6 +115,7 @@ BENCHMARK(Peptidmasse)->Arg(0)->Arg(1);
 BENCHMARK(Formelmasse)->Arg(0)->Arg(1);
 BENCHMARK(FlacheFormelmasse)->Arg(0);
 BENCHMARK(Peptidsummenformel)->Arg(0)->Arg(1);
+BENCHMARK(Isotopenmuster);
 
 }  // namespace
 

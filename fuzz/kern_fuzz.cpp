@@ -1,4 +1,6 @@
-// Any bytes into every kernel entry: masses, normaliser with tiny output sizes, sum formulas, sorter, messages.
+// Any bytes into every kernel entry: masses, normaliser with tiny output sizes, sum formulas, sorter, messages,
+// element counts and isotope patterns.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
   summesortieren(sortiert.data());
   einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(text[0]);
   getsummenformel_pep(text.data());
+
+  // The isotope pattern into a buffer of a size from the input, exactly that size on the heap.
+  std::vector<mgkern_peak> peaks(daten[1] % 8);
+  mgkern_musterdaten musterdaten{};
+  const int n = isotopenmuster(text.data(), daten[0] % 3 == 0 ? 0.0 : 0.01, peaks.data(), peaks.size(), &musterdaten);
+  if (n < -1 || (n > 0 && musterdaten.haeufigste <= 0.0)) std::abort();
+  std::array<int, 114> zahlen{};
+  elementzahlen(text.data(), zahlen.data(), daten[1] % 115);
 
   error_reset_n(fehler.data(), meldegroesse, warnung.data(), meldegroesse);
   fehler2("Unbekannt:", text.data());

@@ -1,4 +1,5 @@
-/* Uses the kernel from a C11 program through its header alone: masses, sum formulas, the Cys choice, messages. */
+/* Uses the kernel from a C11 program through its header alone: masses, sum formulas, the Cys choice, messages,
+   m/z and the isotope pattern. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -75,6 +76,22 @@ int main(void) {
   if (get_actinium_warnung() != 1) {
     printf("get_actinium_warnung: %d statt 1\n", get_actinium_warnung());
     ++fehlschlaege;
+  }
+
+  /* Mass spectrometry: m/z, element counts and the isotope pattern of CH2Cl2. */
+  {
+    int zahlen[114];
+    struct mgkern_peak peaks[2];
+    struct mgkern_musterdaten daten;
+    error_reset(fehler, warnung);
+    pruefe_masse("mz_berechnen 2+", mz_berechnen(1000.0, 2), 501.007276);
+    pruefe_zahl("elementzahlen CH2Cl2", elementzahlen("CH2Cl2", zahlen, 114), 0);
+    pruefe_zahl("elementzahlen Cl", zahlen[17], 2);
+    pruefe_zahl("isotopenmuster CH2Cl2", isotopenmuster("CH2Cl2", 0.01, peaks, 2, &daten), 6);
+    pruefe_masse("isotopenmuster erster Peak", peaks[0].masse, 83.953355);
+    pruefe_masse("isotopenmuster monoisotopisch", daten.monoisotopisch, 83.953355);
+    pruefe_zahl("isotopenmuster TcO4", isotopenmuster("TcO4", 0.01, NULL, 0, NULL), -1);
+    pruefe_text("Warnpuffer nach TcO4", warnung, "kein Isotopenmuster fuer Tc");
   }
 
   error_reset(NULL, NULL);
