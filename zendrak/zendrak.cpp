@@ -210,7 +210,7 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("  --csv      Ergebnisse als CSV-Tabelle, eine Zeile je Text\n", aus);
   std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);
   std::fputs("  --mz[=N]   m/z von [M+zH]z+ fuer z = 1 bis N (Vorgabe 3, hoechstens 50)\n", aus);
-  std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Tabellen oben)\n", aus);
+  std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Massentabellen)\n", aus);
   std::fputs("  --help     diese Hilfe\n", aus);
   std::fputs("  --version  Versionsnummer\n", aus);
 }
@@ -415,7 +415,7 @@ Muster muster_berechnen(const char *text) {
     isotopenmuster(text, muster_schwelle, m.peaks.data(), m.peaks.size(), &m.daten);
     m.vorhanden = true;
   } else {
-    m.warnung = warnung[0] != '\0' ? warnung.data() : "kein Isotopenmuster";
+    m.warnung = warnung[0] != '\0' ? warnung.data() : "kein Isotopenmuster (Fehler in der Formel)";
   }
   error_reset(nullptr, nullptr);
   return m;
