@@ -26,8 +26,8 @@ done
 compgen -G "$wurzel/lib/libmgkern.*" > /dev/null || { echo "not installed: lib/libmgkern"; fehler=1; }
 [[ $fehler -eq 0 ]] || exit 1
 
-# Water, weighed by each consumer: the answer must be the kernel's.
-soll=18.0153
+# Water, weighed by each consumer, and its monoisotopic mass: the answers must be the kernel's.
+soll="18.0153 18.0106"
 export LD_LIBRARY_PATH=$wurzel/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 pruefe_masse() {
   local wer=$1 ist
