@@ -4,6 +4,13 @@
 
 #include <stddef.h>
 
+/* Marks what the library exports; with a shared library everything else stays hidden. */
+#if defined(__GNUC__) || defined(__clang__)
+#define MGKERN_API __attribute__((visibility("default")))
+#else
+#define MGKERN_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -20,101 +27,101 @@ enum { MGKERN_MELDUNG_GROESSE = 80 };
    the channel, the caller does before each evaluation. A report replaces the text before it, cut to the buffer. */
 /* Clears both buffers (MGKERN_MELDUNG_GROESSE bytes each), the error count and the actinium count. The buffers
    must live until the next reset. NULL: errors are printed on standard output, warnings dropped. */
-void error_reset(char *errorbuffer, char *warningbuffer);
+MGKERN_API void error_reset(char *errorbuffer, char *warningbuffer);
 /* The same with the buffers' sizes; a size of 0 counts as no buffer. */
-void error_reset_n(char *errorbuffer, size_t errorsize, char *warningbuffer, size_t warningsize);
+MGKERN_API void error_reset_n(char *errorbuffer, size_t errorsize, char *warningbuffer, size_t warningsize);
 /* Puts the text in the error buffer and counts one error. */
-void fehler1(const char *text);
+MGKERN_API void fehler1(const char *text);
 /* The same with a printf format that takes the one text argument; without a buffer it is printed with no line
    end. */
-void fehler1s(const char *format, const char *argument);
+MGKERN_API void fehler1s(const char *format, const char *argument);
 /* The text, a blank and the character. */
-void fehler0(const char *text, int character);
+MGKERN_API void fehler0(const char *text, int character);
 /* The two texts joined, at most 399 characters. */
-void fehler2(const char *text, const char *detail);
+MGKERN_API void fehler2(const char *text, const char *detail);
 /* Puts the text in the warning buffer; warnings are not counted. */
-void warnung1(const char *text);
+MGKERN_API void warnung1(const char *text);
 /* Counts symbols read as Ac (actinium), which may have been meant as Ace (acetyl); error_reset() clears it. */
-void set_actinium_warnung(void);
-int get_actinium_warnung(void);
+MGKERN_API void set_actinium_warnung(void);
+MGKERN_API int get_actinium_warnung(void);
 
 /* Molar mass evaluator. Mode bit 0: isotopic masses; bit 1 (sterndach only): mass number as mass. */
 /* The mass of a formula text, which is not changed. *end (unless end is NULL) receives where the scan stopped.
    Faults are reported; an unknown or invalid item ends the scan, and the mass read before it is returned. Once an
    error is counted since error_reset(), the scan also ends after the next bracket group. */
-double mol_weight(char *formula, char **end, int mode);
+MGKERN_API double mol_weight(char *formula, char **end, int mode);
 /* An isotope term at text: '^', a mass number or D or T, an element, a count. Returns the isotopes' mass with
    bit 1, else its difference from the natural element's; *end as with mol_weight(). */
-double sterndach(char *text, char **end, int mode);
+MGKERN_API double sterndach(char *text, char **end, int mode);
 /* Character classes of the evaluator: a separator ('-', '=', '_'); a letter, bracket, '^' or separator; a capital,
    '(', '[' or '^', with which a formula begins. */
-int ist_leer(int c);
-int isformelzeichen(int c);
-int isfirstformelzeichen(int c);
+MGKERN_API int ist_leer(int c);
+MGKERN_API int isformelzeichen(int c);
+MGKERN_API int isfirstformelzeichen(int c);
 
 /* Residue tables: pflag 0 selects bare residue formulas, any other value protected ones. */
-extern int pflag;
+extern MGKERN_API int pflag;
 /* The three-letter code of a letter 'A' to 'Z'; "" for any other value. A constant text. */
-const char *einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(int letter);
+MGKERN_API const char *einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(int letter);
 /* The letter of a three-letter code, compared exactly; 0 for none. */
-int dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(const char *code);
+MGKERN_API int dreibuchstaben_auf_einbuchstaben_abkuerzung_reduzieren(const char *code);
 /* The formula of a three-letter code as pflag and the Cys choice select; "" for none. A constant text. */
-const char *getsummenformel_pep(const char *code);
+MGKERN_API const char *getsummenformel_pep(const char *code);
 /* Side-chain protecting group of Cys in the protected formulas: Trt (0, the start) or Mmt (1). */
 enum { MGKERN_CYS_TRT = 0, MGKERN_CYS_MMT = 1 };
 /* MGKERN_CYS_MMT chooses Mmt, any other value Trt; the choice holds until the next one. */
-void cys_schutzgruppe_waehlen(int gruppe);
+MGKERN_API void cys_schutzgruppe_waehlen(int gruppe);
 /* The current choice, MGKERN_CYS_TRT or MGKERN_CYS_MMT. */
-int cys_schutzgruppe(void);
+MGKERN_API int cys_schutzgruppe(void);
 
 /* Normaliser, bracket test and one-shot mass. */
 /* Copies at most maxin - 1 characters of source into destination (maxout bytes, always terminated if maxout is
    1 or more) without blanks, tabs and '\n'; a capital between '~' marks becomes its three-letter code, each
    '~' a '-'. Characters above 127 are reported and left out; what does not fit is cut off. */
-void formel_normieren(const char *source, char *destination, int maxin, int maxout);
+MGKERN_API void formel_normieren(const char *source, char *destination, int maxin, int maxout);
 /* '(' minus ')', or where those balance, '[' minus ']': 0 when the brackets balance. */
-int klammertest(const char *text);
+MGKERN_API int klammertest(const char *text);
 /* Normalises the formula into a buffer of its own and weighs it with mol_weight(). Unbalanced brackets are
    reported and give 0; an Ac read since error_reset() adds a warning. */
-double calculate_mol_weight(const char *formula, int mode);
+MGKERN_API double calculate_mol_weight(const char *formula, int mode);
 
 /* Sum formula builder: the result is a new text of 400 bytes, released by the caller with free(). */
 /* Reads a symbol at *cursor (a capital and its small letters, at most seven characters kept, or PZ or MZ) and
    moves past it. Answers in a static 8-byte buffer; "" and no move if no symbol starts there. */
-char *getsymbol(const char **cursor);
+MGKERN_API char *getsymbol(const char **cursor);
 /* Reads the decimal digits at *cursor and moves past them; 0 if none, INT_MAX for any larger number. */
-int getnumber(const char **cursor);
+MGKERN_API int getnumber(const char **cursor);
 /* The symbol of an element number: 0 D, 1 H to 112 Cn, 113 T; "" for any other. A static text, not to be
    written. */
-char *getelementsymbol(int number);
+MGKERN_API char *getelementsymbol(int number);
 /* The element number of a symbol, J read as I; -1 if it is none. */
-int elementnummer(const char *symbol);
+MGKERN_API int elementnummer(const char *symbol);
 /* The sum formula of the text, entries alphabetical, in a new 400-byte text the caller frees; NULL only without
    memory. *end (unless end is NULL): where the top level stopped, at the terminator, ')', ']' or ','. An invalid
    symbol or nesting deeper than 1000 gives the empty text, *end untouched. Reads pflag and the Cys choice; a
    bracket mismatch is reported only while no error is counted. */
-char *getsummenformel(const char *text, const char **end);
+MGKERN_API char *getsummenformel(const char *text, const char **end);
 
 /* Sum formula sorter. */
 /* Cuts the entry at *cursor (one character and all up to the next capital) and moves past it. Answers in a
    static 40-byte buffer; a longer entry is cut to it. */
-char *getsymbolundzahl(char **cursor);
+MGKERN_API char *getsymbolundzahl(char **cursor);
 /* Inserts the entry's text at position; the buffer must hold the longer text. */
-void einfuegen(char *position, const char *entry);
+MGKERN_API void einfuegen(char *position, const char *entry);
 /* Inserts one entry at its alphabetical place in an already sorted text, whose buffer must hold it. */
-void einsortieren(char *sorted, const char *entry);
+MGKERN_API void einsortieren(char *sorted, const char *entry);
 /* Sorts the entries of a sum formula alphabetically by symbol, in place. A text with an entry longer than 39
    characters is left as it is. */
-void summesortieren(char *formula);
+MGKERN_API void summesortieren(char *formula);
 
 /* Mass spectrometry. */
 #define MGKERN_PROTONENMASSE 1.007276466621 /* u, CODATA 2018 */
 /* m/z of [M+zH]z+: (masse + ladung * proton mass) / ladung; 0 for a charge below 1. */
-double mz_berechnen(double masse, int ladung);
+MGKERN_API double mz_berechnen(double masse, int ladung);
 /* Element counts of a text as getsummenformel counts them with pflag 0, into anzahlen[0..groesse-1] by element
    number (0 D, 1 H .. 112 Cn, 113 T; groesse at least 114 to get them all). Returns 0, or -1 when the builder
    reports an error (then all counts 0). Uses and leaves the diagnostics channel like getsummenformel. */
-int elementzahlen(const char *text, int *anzahlen, size_t groesse);
+MGKERN_API int elementzahlen(const char *text, int *anzahlen, size_t groesse);
 struct mgkern_peak {
   double masse;       /* u */
   double intensitaet; /* per cent of the highest peak */
@@ -129,8 +136,8 @@ struct mgkern_musterdaten {
    to schwelle per cent of the highest (0.01 is the usual; below 0 or NaN counts as 0, above 100 as 100). Writes
    at most anzahl peaks and *daten (if not NULL); returns how many peaks there are, 0 for a text without atoms
    (daten all 0), or -1 for no pattern: a builder error, or a warning in the diagnostics channel says why. */
-int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
-                   struct mgkern_musterdaten *daten);
+MGKERN_API int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
+                              struct mgkern_musterdaten *daten);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary DESTDIR, checks the installed files, builds a C consumer (pkg-config
+# --static) and a C++ consumer (find_package) against the installed copy only, runs both and the installed
+# zendrak --version.
+# Usage: pruefe_installation.sh <cmake> <build dir> <version> [<DESTDIR>]: with a DESTDIR given, that existing
+# installation is checked instead and kept.
+set -euo pipefail
+cmake_programm=$1 bau=$2 version=$3
+hier=$(cd "$(dirname "$0")" && pwd)
+arbeit=$(mktemp -d)
+trap 'rm -rf "$arbeit"' EXIT
+if [[ $# -ge 4 ]]; then
+  ziel=$4
+else
+  ziel=$arbeit/ziel
+  DESTDIR=$ziel "$cmake_programm" --install "$bau" --prefix /usr > "$arbeit/install.log"
+fi
+wurzel=$ziel/usr
+
+fehler=0
+for datei in bin/zendrak include/mgkern.h lib/pkgconfig/mgkern.pc lib/cmake/mgkern/mgkernConfig.cmake \
+    lib/cmake/mgkern/mgkernConfigVersion.cmake lib/cmake/mgkern/mgkernTargets.cmake \
+    share/doc/zendrak/README.md share/doc/zendrak/zendrak.schema.json; do
+  [[ -f $wurzel/$datei ]] || { echo "not installed: $datei"; fehler=1; }
+done
+compgen -G "$wurzel/lib/libmgkern.*" > /dev/null || { echo "not installed: lib/libmgkern"; fehler=1; }
+[[ $fehler -eq 0 ]] || exit 1
+
+# Water, weighed by each consumer, and its monoisotopic mass: the answers must be the kernel's.
+soll="18.0153 18.0106"
+export LD_LIBRARY_PATH=$wurzel/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+pruefe_masse() {
+  local wer=$1 ist
+  ist=$("$2" H2O)
+  [[ $ist == "$soll" ]] || { echo "$wer weighs H2O as '$ist', not $soll"; exit 1; }
+}
+
+# C through pkg-config, which sees only the installed mgkern.pc.
+export PKG_CONFIG_LIBDIR=$wurzel/lib/pkgconfig PKG_CONFIG_PATH= PKG_CONFIG_SYSROOT_DIR=$ziel
+read -ra flaggen <<< "$(pkg-config --static --cflags --libs mgkern)"
+cc -std=c11 -Wall -Wextra -Werror "$hier/verbraucher.c" "${flaggen[@]}" -o "$arbeit/verbraucher_c"
+pruefe_masse "the C consumer" "$arbeit/verbraucher_c"
+
+# C++ through find_package, which searches the installed tree and nothing of the build.
+"$cmake_programm" -S "$hier/verbraucher_cpp" -B "$arbeit/cpp" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$wurzel" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF > "$arbeit/cpp.log" 2>&1 \
+  || { cat "$arbeit/cpp.log"; exit 1; }
+"$cmake_programm" --build "$arbeit/cpp" > "$arbeit/cpp.log" 2>&1 || { cat "$arbeit/cpp.log"; exit 1; }
+pruefe_masse "the C++ consumer" "$arbeit/cpp/verbraucher"
+
+ist=$("$wurzel/bin/zendrak" --version)
+[[ $ist == "zendrak $version" ]] || { echo "installed zendrak --version: '$ist', not 'zendrak $version'"; exit 1; }
+echo "installation in order"
