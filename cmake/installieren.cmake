@@ -37,13 +37,14 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/mgkern.pc DESTINATION ${CMAK
 
 install(FILES README.md doc/zendrak.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The manual pages, when doc/ holds them.
+# The manual pages, when doc/ holds them, as plain files in a component of their own: the Debian package
+# (cmake/paket.cmake) leaves this component out and installs gzip-compressed copies instead.
 if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.1)
-  install(FILES doc/zendrak.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES doc/zendrak.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT handbuch)
 endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.de.1)
-  install(FILES doc/zendrak.de.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 RENAME zendrak.1)
+  install(FILES doc/zendrak.de.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 RENAME zendrak.1 COMPONENT handbuch)
 endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/doc/mgkern.3)
-  install(FILES doc/mgkern.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+  install(FILES doc/mgkern.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT handbuch)
 endif()

@@ -1,0 +1,107 @@
+# The Debian package: cd build/release && cpack -G DEB gives zendrak_0.92_amd64.deb. CPack alone leaves a few
+# things to do for a package that lintian accepts: the manual pages compressed with gzip -9n, a copyright file in
+# Debian's format, a changelog.Debian.gz, stripped binaries and no RPATH. The package holds the install of
+# cmake --install less the plain manual pages (component handbuch), plus the component debian, which only the
+# package installs (EXCLUDE_FROM_ALL keeps it out of a plain cmake --install).
+find_program(ZENDRAK_GZIP gzip)
+if(NOT ZENDRAK_GZIP)
+  message(STATUS "gzip not found: no Debian package")
+  return()
+endif()
+
+set(deb_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
+set(deb_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/zendrak)
+
+# copyright: the MIT text of LICENSE under a header in the machine-readable format (Debian calls it Expat).
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE lizenz)
+string(FIND "${lizenz}" "Permission is hereby granted" anfang)
+string(SUBSTRING "${lizenz}" ${anfang} -1 lizenz)
+string(STRIP "${lizenz}" lizenz)
+string(REPLACE "\n\n" "\n.\n" lizenz "${lizenz}")
+string(REPLACE "\n" "\n " lizenz "${lizenz}")
+file(CONFIGURE OUTPUT ${deb_dir}/copyright CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: zendrak
+Upstream-Contact: zendrak authors <zendrak@example.org>
+
+Files: *
+Copyright: 2026 the zendrak authors
+License: Expat
+ ${lizenz}
+")
+
+# changelog.Debian: one entry for this version; a fixed date keeps the package reproducible.
+file(CONFIGURE OUTPUT ${deb_dir}/changelog.Debian CONTENT
+"zendrak (${PROJECT_VERSION}) unstable; urgency=medium
+
+  * Package release ${PROJECT_VERSION}.
+
+ -- zendrak authors <zendrak@example.org>  Sat, 12 Dec 2026 12:00:00 +0000
+")
+
+# Compressed copies, made by the build: gzip -9n stores neither name nor time stamp.
+set(deb_gz)
+set(deb_quellen doc/zendrak.1 doc/zendrak.de.1 doc/mgkern.3)
+set(deb_ziele man/zendrak.1.gz man/de/zendrak.1.gz man/mgkern.3.gz)
+foreach(quelle ziel IN ZIP_LISTS deb_quellen deb_ziele)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${quelle})
+    get_filename_component(ziel_dir ${deb_dir}/${ziel} DIRECTORY)
+    add_custom_command(OUTPUT ${deb_dir}/${ziel}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ziel_dir}
+      COMMAND sh -c "${ZENDRAK_GZIP} -9n -c '${PROJECT_SOURCE_DIR}/${quelle}' > '${deb_dir}/${ziel}'"
+      DEPENDS ${PROJECT_SOURCE_DIR}/${quelle} VERBATIM)
+    list(APPEND deb_gz ${deb_dir}/${ziel})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${deb_dir}/changelog.Debian.gz
+  COMMAND sh -c "${ZENDRAK_GZIP} -9n -c '${deb_dir}/changelog.Debian' > '${deb_dir}/changelog.Debian.gz'"
+  DEPENDS ${deb_dir}/changelog.Debian VERBATIM)
+add_custom_target(debian_dateien ALL DEPENDS ${deb_gz} ${deb_dir}/changelog.Debian.gz)
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.1)
+  install(FILES ${deb_dir}/man/zendrak.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian
+    EXCLUDE_FROM_ALL)
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.de.1)
+  install(FILES ${deb_dir}/man/de/zendrak.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 COMPONENT debian
+    EXCLUDE_FROM_ALL)
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/doc/mgkern.3)
+  install(FILES ${deb_dir}/man/mgkern.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT debian
+    EXCLUDE_FROM_ALL)
+endif()
+install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.Debian.gz DESTINATION ${deb_docdir} COMPONENT debian
+  EXCLUDE_FROM_ALL)
+
+set(CMAKE_SKIP_INSTALL_RPATH ON)
+
+set(CPACK_PACKAGE_NAME zendrak)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "zendrak authors")
+set(CPACK_PACKAGE_CONTACT "zendrak authors <zendrak@example.org>")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+# /usr as the install prefix itself (not only a staging path), so that mgkern.pc, filled in at install time,
+# names /usr.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};zendrak;Unspecified;/;${CMAKE_BINARY_DIR};zendrak;debian;/")
+set(CPACK_DEBIAN_PACKAGE_NAME zendrak)
+set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "zendrak authors <zendrak@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "molar masses and synthesis consumption for peptide chemistry
+zendrak weighs a peptide given in one-letter code, or any chemical formula:
+it prints the average and the monoisotopic molar mass, the sum formula, and
+the sum formula and mass with the Fmoc side-chain protecting groups. For a
+given scale it reports what an Fmoc peptide synthesizer consumes: protected
+amino acids, resin, activator, base, deprotection solution and DMF, also
+summed over a file of many peptides. Output is plain German text.
+.
+The package also holds the formula kernel as the static library mgkern, with
+its C header, pkg-config file and CMake package.")
+include(CPack)
