@@ -50,13 +50,8 @@ class Kopfdrucker : public Zaehlsenke {
  public:
   explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
   void peptid(std::string_view kette, bool acetyl, bool amid) override {
-    std::array<char, 32 + zeilengroesse> zeile{};
-    char *p = zeile.data();
-    const auto anhaengen = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
-    anhaengen(acetyl ? "Peptid: Ace~" : "Peptid: H~");
-    anhaengen(kette.substr(0, zeilengroesse));
-    anhaengen(amid ? "~NH2\n" : "~OH\n");
-    std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus_);
+    const std::string zeile = "Peptid: " + peptidkopf(kette, acetyl, amid) + '\n';
+    std::fwrite(zeile.data(), 1, zeile.size(), aus_);
   }
   void ignoriert(std::size_t, char zeichen) override { std::fprintf(aus_, "unknown: %c ignored\n", zeichen); }
 

@@ -382,12 +382,8 @@ bool nur_grossbuchstaben(std::string_view kette) {
 
 // The chain of a text in notation, and whether its C-terminus is the amide: as the first text is read.
 std::optional<std::string> kette_der_notation(std::string_view text, bool &amid) {
-  const std::size_t erste = text.find('~');
-  if (erste == std::string_view::npos) return std::nullopt;
-  const std::size_t zweite = text.find('~', erste + 1);
-  amid = zweite != std::string_view::npos && text.size() > zweite + 1 && text[zweite + 1] == 'N';
-  return std::string(
-      text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1));
+  if (text.find('~') == std::string_view::npos) return std::nullopt;
+  return std::string(kette_in_notation(text, amid));
 }
 
 // Weighs a text and turns what the text mode would print for it into the result's fields.

@@ -27,6 +27,10 @@ enum class Wort { gelesen, ueberlang, ende };
 // Reads one word as "%s" does; a word longer than 399 characters is read to its end, kept cut, and refused.
 Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel);
 
+// The chain between the first '~' and the next (or the text's end), and whether an N follows that second '~'.
+// The text must hold a '~'.
+std::string_view kette_in_notation(std::string_view text, bool &amid);
+
 // The chain and the end-group flags of a text in notation; Ac~ at the start is rewritten to Ace~.
 // Returns false when the rewritten text would not fit.
 bool notation_lesen(Lauf &l, std::array<char, zeilengroesse> &text, std::array<char, zeilengroesse> &kette);

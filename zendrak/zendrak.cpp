@@ -318,12 +318,18 @@ Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel) {
 
 // The chain and the end-group flags of a text in notation; Ac~ at the start is rewritten to Ace~.
 // Returns false when the rewritten text would not fit.
+std::string_view kette_in_notation(std::string_view text, bool &amid) {
+  const std::size_t erste = text.find('~');
+  const std::size_t zweite = text.find('~', erste + 1);
+  amid = zweite != std::string_view::npos && text.size() > zweite + 1 && text[zweite + 1] == 'N';
+  return text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1);
+}
+
 bool notation_lesen(Lauf &l, std::array<char, zeilengroesse> &text, std::array<char, zeilengroesse> &kette) {
   const std::string_view t(text.data());
-  const std::size_t erste = t.find('~');
-  const std::size_t zweite = t.find('~', erste + 1);
-  setze(kette, t.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1));
-  if (zweite != std::string_view::npos && t.size() > zweite + 1 && t[zweite + 1] == 'N') l.amidflag = 1;
+  bool amid = false;
+  setze(kette, kette_in_notation(t, amid));
+  if (amid) l.amidflag = 1;
   if (t.starts_with("Ac")) {
     l.acetylflag = 1;
     if (t.size() > 2 && t[2] == '~') {
@@ -339,10 +345,9 @@ bool volle_notation(Lauf &l) {
   const std::string_view t(l.zeile.data());
   if (t.find('~') != std::string_view::npos) return notation_lesen(l, l.zeile, l.peptidkette);
   setze(l.peptidkette, t);
-  const char *anfang = l.acetylflag ? "Ace~" : "H~";
-  const char *ende = l.amidflag ? "~NH2" : "~OH";
-  if (std::strlen(anfang) + t.size() + std::strlen(ende) > hoechstlaenge) return false;
-  setze(l.zeile, std::string(anfang) + l.peptidkette.data() + ende);
+  const std::string voll = peptidkopf(t, l.acetylflag != 0, l.amidflag != 0);
+  if (voll.size() > hoechstlaenge) return false;
+  setze(l.zeile, voll);
   return true;
 }
 
