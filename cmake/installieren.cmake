@@ -1,5 +1,5 @@
 # cmake --install: the program, the kernel library with its header, pkg-config and CMake package files, the
-# manual pages (once doc/ has them) and the documentation. Any prefix (--prefix) and DESTDIR work.
+# manual pages, the bash completion and the documentation. Any prefix (--prefix) and DESTDIR work.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS zendrak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,14 +37,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/mgkern.pc DESTINATION ${CMAK
 
 install(FILES README.md doc/zendrak.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The manual pages, when doc/ holds them, as plain files in a component of their own: the Debian package
+# The manual pages (cmake/handbuch.cmake) as plain files in a component of their own: the Debian package
 # (cmake/paket.cmake) leaves this component out and installs gzip-compressed copies instead.
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.1)
-  install(FILES doc/zendrak.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT handbuch)
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.de.1)
-  install(FILES doc/zendrak.de.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 RENAME zendrak.1 COMPONENT handbuch)
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/mgkern.3)
-  install(FILES doc/mgkern.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT handbuch)
-endif()
+foreach(datei verzeichnis name IN ZIP_LISTS handbuch_dateien handbuch_verzeichnisse handbuch_namen)
+  install(FILES ${datei} DESTINATION ${CMAKE_INSTALL_MANDIR}/${verzeichnis} RENAME ${name} COMPONENT handbuch)
+endforeach()
+
+install(FILES shell/zendrak.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+  RENAME zendrak)

@@ -39,37 +39,23 @@ file(CONFIGURE OUTPUT ${deb_dir}/changelog.Debian CONTENT
  -- zendrak authors <zendrak@example.org>  Sat, 12 Dec 2026 12:00:00 +0000
 ")
 
-# Compressed copies, made by the build: gzip -9n stores neither name nor time stamp.
+# Compressed copies of the manual pages (cmake/handbuch.cmake), made by the build: gzip -9n stores neither name
+# nor time stamp.
 set(deb_gz)
-set(deb_quellen doc/zendrak.1 doc/zendrak.de.1 doc/mgkern.3)
-set(deb_ziele man/zendrak.1.gz man/de/zendrak.1.gz man/mgkern.3.gz)
-foreach(quelle ziel IN ZIP_LISTS deb_quellen deb_ziele)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${quelle})
-    get_filename_component(ziel_dir ${deb_dir}/${ziel} DIRECTORY)
-    add_custom_command(OUTPUT ${deb_dir}/${ziel}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${ziel_dir}
-      COMMAND sh -c "${ZENDRAK_GZIP} -9n -c '${PROJECT_SOURCE_DIR}/${quelle}' > '${deb_dir}/${ziel}'"
-      DEPENDS ${PROJECT_SOURCE_DIR}/${quelle} VERBATIM)
-    list(APPEND deb_gz ${deb_dir}/${ziel})
-  endif()
+foreach(datei verzeichnis name IN ZIP_LISTS handbuch_dateien handbuch_verzeichnisse handbuch_namen)
+  set(ziel ${deb_dir}/man/${verzeichnis}/${name}.gz)
+  add_custom_command(OUTPUT ${ziel}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${deb_dir}/man/${verzeichnis}
+    COMMAND sh -c "'${ZENDRAK_GZIP}' -9n -c '${datei}' > '${ziel}'"
+    DEPENDS ${datei} VERBATIM)
+  install(FILES ${ziel} DESTINATION ${CMAKE_INSTALL_MANDIR}/${verzeichnis} COMPONENT debian EXCLUDE_FROM_ALL)
+  list(APPEND deb_gz ${ziel})
 endforeach()
 add_custom_command(OUTPUT ${deb_dir}/changelog.Debian.gz
   COMMAND sh -c "${ZENDRAK_GZIP} -9n -c '${deb_dir}/changelog.Debian' > '${deb_dir}/changelog.Debian.gz'"
   DEPENDS ${deb_dir}/changelog.Debian VERBATIM)
 add_custom_target(debian_dateien ALL DEPENDS ${deb_gz} ${deb_dir}/changelog.Debian.gz)
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.1)
-  install(FILES ${deb_dir}/man/zendrak.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian
-    EXCLUDE_FROM_ALL)
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/zendrak.de.1)
-  install(FILES ${deb_dir}/man/de/zendrak.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 COMPONENT debian
-    EXCLUDE_FROM_ALL)
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/mgkern.3)
-  install(FILES ${deb_dir}/man/mgkern.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT debian
-    EXCLUDE_FROM_ALL)
-endif()
 install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.Debian.gz DESTINATION ${deb_docdir} COMPONENT debian
   EXCLUDE_FROM_ALL)
 

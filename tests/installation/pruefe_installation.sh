@@ -20,7 +20,8 @@ wurzel=$ziel/usr
 fehler=0
 for datei in bin/zendrak include/mgkern.h lib/pkgconfig/mgkern.pc lib/cmake/mgkern/mgkernConfig.cmake \
     lib/cmake/mgkern/mgkernConfigVersion.cmake lib/cmake/mgkern/mgkernTargets.cmake \
-    share/doc/zendrak/README.md share/doc/zendrak/zendrak.schema.json; do
+    share/doc/zendrak/README.md share/doc/zendrak/zendrak.schema.json share/man/man1/zendrak.1 \
+    share/man/de/man1/zendrak.1 share/man/man3/mgkern.3 share/bash-completion/completions/zendrak; do
   [[ -f $wurzel/$datei ]] || { echo "not installed: $datei"; fehler=1; }
 done
 compgen -G "$wurzel/lib/libmgkern.*" > /dev/null || { echo "not installed: lib/libmgkern"; fehler=1; }
