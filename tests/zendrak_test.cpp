@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "abruf.h"
 #include "bericht.h"
 #include "reagenzien.h"
 
@@ -205,12 +206,21 @@ TEST(Bericht, MmtNurFuerDieBausteine) {
   EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_TRT);
 }
 
-// A run leaves the kernel as it found it: bare residues and Cys with Trt, whatever the options were.
+// A run leaves the kernel as it found it, whatever the options were, and starts from bare residues and Trt.
 TEST(Lauf, KernNachDemLauf) {
   const Ergebnis mmt = starte({"CG", "-L"}, "");
   EXPECT_EQ(mmt.status, 0);
   EXPECT_EQ(pflag, 0);
   EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_TRT);
+
+  pflag = 1;
+  cys_schutzgruppe_waehlen(MGKERN_CYS_MMT);
+  const Ergebnis trt = starte({"--json", "C"}, "");
+  EXPECT_NE(trt.aus.find("\"protected_sum_formula\":\"C22H21NO2S\""), std::string::npos) << trt.aus;
+  EXPECT_EQ(pflag, 1);
+  EXPECT_EQ(cys_schutzgruppe(), MGKERN_CYS_MMT);
+  pflag = 0;
+  cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
 }
 
 // Option L and the flags of one run must not leak into the next: each run starts from the initial state.
@@ -250,6 +260,65 @@ TEST(Lauf, EndeDerEingabeAmPrompt) {
   const Ergebnis formel = starte({}, "AGC");
   EXPECT_EQ(formel.status, 0);
   EXPECT_NE(formel.aus.find("Formel: \n\nBerechnungen"), std::string::npos);
+}
+
+// The data mode called with settings as values writes what the command line writes for the same settings.
+TEST(Abruf, WieDieKommandozeile) {
+  struct Fall {
+    std::vector<std::string> flags;  // letter flags; the long options follow from the fields below
+    std::string text;
+    bool stapel, formel;
+    int mz;
+    bool isotope;
+  };
+  // clang-format off
+  const Fall faelle[] = {
+      {{"-a0.25", "-n", "-e"},                "ACDK",                                 false, false, 0, false},
+      {{},                                    "C6H12O6",                              false, true,  2, true },
+      {{"-b0.45"},                            "H~AGC~OH",                             false, false, 0, true },
+      {{},                                    "AG(",                                  false, false, 3, false},
+      {{"-L", "-r", "-c", "-z1.5", "-a0.05"}, "ACG\nAc~KLM~NH2\nxx\n",                true,  false, 0, false},
+      {{},                                    std::string(400, 'A'),                  false, false, 0, false},
+      {{},                                    "A\n" + std::string(400, 'G') + "\n", true,  false, 0, false},
+      {{},                                    "",                                     true,  false, 0, false},
+  };
+  // clang-format on
+  for (const Fall &f : faelle) {
+    zendrak::Datenauftrag auftrag;
+    std::vector<std::string> argumente = f.flags;
+    zendrak::Lauf flags(nullptr, nullptr, stderr);
+    for (const std::string &a : f.flags) zendrak::setflags(flags, a.c_str() + 1);
+    auftrag.einstellungen = flags.einstellungen;
+    auftrag.amid = flags.amidflag != 0;
+    auftrag.acetyl = flags.acetylflag != 0;
+    auftrag.formel = f.formel;
+    auftrag.einstellungen.mz_ladungen = f.mz;
+    auftrag.einstellungen.isotopenmuster = f.isotope;
+    auftrag.text = f.text;
+    auftrag.stapel = f.stapel;
+    argumente.push_back("--json");
+    if (f.formel) argumente.push_back("--formula");
+    if (f.mz > 0) argumente.push_back("--mz=" + std::to_string(f.mz));
+    if (f.isotope) argumente.push_back("--isotope");
+
+    Ergebnis soll;
+    if (f.stapel) {
+      std::FILE *stapel = std::tmpfile();
+      std::fputs(f.text.c_str(), stapel);
+      std::fflush(stapel);
+      auftrag.stapelname = "/dev/fd/" + std::to_string(fileno(stapel));
+      argumente.insert(argumente.end(), {"-m", auftrag.stapelname});
+      soll = starte(argumente, "");
+      std::fclose(stapel);
+    } else {
+      argumente.push_back(f.text);
+      soll = starte(argumente, "");
+    }
+    const zendrak::Datenantwort ist = zendrak::json_dokument(auftrag);
+    EXPECT_EQ(ist.status, soll.status) << f.text;
+    EXPECT_EQ(ist.dokument, soll.aus) << f.text;
+    EXPECT_EQ(ist.meldungen, soll.fehl) << f.text;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The data mode (--json, --csv): every text a result, written as a JSON document or a CSV table.
 #include "daten.h"
 
+#include <stdio.h>  // fmemopen, open_memstream
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "abruf.h"
 #include "intern.h"
 #include "reagenzien.h"
 
@@ -580,6 +583,81 @@ int datenlauf(Lauf &l, const Aufruf &a) {
     return 1;
   }
   return fehlerhaft ? 3 : 0;
+}
+
+namespace {
+
+// A stream whose output is gathered in memory.
+class Textstrom {
+ public:
+  Textstrom() : datei_(open_memstream(&daten_, &groesse_)) {
+    if (datei_ == nullptr) throw std::bad_alloc();
+  }
+  ~Textstrom() {
+    std::fclose(datei_);
+    std::free(daten_);
+  }
+  Textstrom(const Textstrom &) = delete;
+  Textstrom &operator=(const Textstrom &) = delete;
+
+  std::FILE *datei() const { return datei_; }
+  std::string text() {
+    if (std::fflush(datei_) != 0) throw std::bad_alloc();
+    return std::string(daten_, groesse_);
+  }
+
+ private:
+  char *daten_ = nullptr;
+  std::size_t groesse_ = 0;
+  std::FILE *datei_;
+};
+
+struct Schliesser {
+  void operator()(std::FILE *datei) const { std::fclose(datei); }
+};
+using Datei = std::unique_ptr<std::FILE, Schliesser>;
+
+// A stream that reads the text. An empty text gets an empty temporary file, as a memory stream cannot be empty
+// everywhere.
+Datei lesestrom(std::string &text) {
+  Datei datei(text.empty() ? std::tmpfile() : fmemopen(text.data(), text.size(), "r"));
+  if (datei == nullptr) throw std::bad_alloc();
+  return datei;
+}
+
+}  // namespace
+
+Datenantwort json_dokument(const Datenauftrag &auftrag) {
+  std::string keine_eingabe;
+  const Datei ein = lesestrom(keine_eingabe);
+  Textstrom aus;
+  Textstrom fehl;
+  std::string inhalt = auftrag.stapel ? auftrag.text : std::string();
+
+  Datenantwort antwort;
+  {
+    const Kernzustand kern;
+    Lauf l(ein.get(), aus.datei(), fehl.datei());
+    Einstellungen &e = l.einstellungen;
+    e = auftrag.einstellungen;
+    if (auftrag.amid) setflags(l, "N");
+    if (auftrag.acetyl) setflags(l, "E");
+    Aufruf a;
+    a.json = true;
+    a.formel = auftrag.formel;
+    a.nicht_optionen = 1;
+    a.erstes = auftrag.text.c_str();
+    if (auftrag.stapel) {
+      e.argflag['M'] = 1;
+      a.erstes = auftrag.stapelname.c_str();
+      l.stapel.oeffnen(lesestrom(inhalt).release());
+    }
+    antwort.status = datenlauf(l, a);
+    l.stapel.schliessen();
+  }
+  antwort.dokument = aus.text();
+  antwort.meldungen = fehl.text();
+  return antwort;
 }
 
 }  // namespace zendrak

@@ -359,7 +359,7 @@ int nachkommastellen(const Einstellungen &e) {
 
 int stapel_oeffnen(Lauf &l, std::FILE *meldungen) {
   l.dateiname1 = l.zeile;
-  if (!l.stapel.oeffnen(l.dateiname1.data())) {
+  if (!l.stapel.offen() && !l.stapel.oeffnen(l.dateiname1.data())) {
     std::fprintf(meldungen, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
     return 1;
   }
@@ -466,8 +466,10 @@ Wiegung wiegen(const char *text) {
   return w;
 }
 
-bool Stapelleser::oeffnen(const char *name) {
-  datei_.reset(std::fopen(name, "r"));
+bool Stapelleser::oeffnen(const char *name) { return oeffnen(std::fopen(name, "r")); }
+
+bool Stapelleser::oeffnen(std::FILE *datei) {
+  datei_.reset(datei);
   kopie_.reset();
   pos_ = ende_ = 0;
   if (datei_ == nullptr) return false;
@@ -606,27 +608,8 @@ void mystrncpy(char *destination, const char *source, int count, std::FILE *fehl
 
 }  // namespace zendrak
 
-namespace {
-
-// The kernel's state as a run begins and after it ends, also when the run is left by an exception: no diagnostics
-// buffers (the run's own die with it), bare residues, Cys with Trt.
-struct Kernzustand {
-  Kernzustand() { zuruecksetzen(); }
-  ~Kernzustand() { zuruecksetzen(); }
-  Kernzustand(const Kernzustand &) = delete;
-  Kernzustand &operator=(const Kernzustand &) = delete;
-
-  static void zuruecksetzen() {
-    error_reset(nullptr, nullptr);
-    pflag = 0;
-    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
-  }
-};
-
-}  // namespace
-
 int zendrak_run(int argc, char **argv, std::FILE *in, std::FILE *out, std::FILE *err) {
-  const Kernzustand kern;
+  const zendrak::Kernzustand kern;
   zendrak::Lauf l(in, out, err);
   const int status = zendrak::lauf(l, argc, argv);
   l.stapel.schliessen();

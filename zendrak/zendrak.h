@@ -38,6 +38,7 @@ struct Stapelzeile {
 class Stapelleser {
  public:
   bool oeffnen(const char *name);  // from the file's start; false when it cannot be opened
+  bool oeffnen(std::FILE *datei);  // a stream opened by the caller, now owned here; false for NULL
   bool zurueckspulen();            // back to the start, for a second pass; a pipe replays what it gave
   void schliessen();
   bool offen() const { return datei_ != nullptr; }
