@@ -80,6 +80,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "zendrak authors <zendrak@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Python module runs only in the Python it was built for.
+if(TARGET mgkern_python)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= ${ZENDRAK_PYTHON_VERSION}), python3 (<< ${ZENDRAK_PYTHON_BIS})")
+endif()
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "molar masses and synthesis consumption for peptide chemistry
 zendrak weighs a peptide given in one-letter code, or any chemical formula:
 it prints the average and the monoisotopic molar mass, the sum formula, and
@@ -89,5 +93,6 @@ amino acids, resin, activator, base, deprotection solution and DMF, also
 summed over a file of many peptides. Output is plain German text.
 .
 The package also holds the formula kernel as the static library mgkern, with
-its C header, pkg-config file and CMake package.")
+its C header, pkg-config file and CMake package, and the Python module mgkern,
+which gives scripts the same masses, results and consumption report.")
 include(CPack)

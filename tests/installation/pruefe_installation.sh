@@ -49,6 +49,14 @@ pruefe_masse "the C consumer" "$arbeit/verbraucher_c"
 "$cmake_programm" --build "$arbeit/cpp" > "$arbeit/cpp.log" 2>&1 || { cat "$arbeit/cpp.log"; exit 1; }
 pruefe_masse "the C++ consumer" "$arbeit/cpp/verbraucher"
 
+# The Python module, when the build has one: Debian's Python imports it from the installed tree only.
+if [[ -n ${ZENDRAK_PYTHON:-} ]]; then
+  ist=$(cd "$arbeit" && PYTHONPATH=$wurzel/$ZENDRAK_PYTHON_DIR PYTHONNOUSERSITE=1 "$ZENDRAK_PYTHON" -c \
+    'import mgkern; print(mgkern.__file__.startswith("'"$wurzel"'"), mgkern.__version__, round(mgkern.mass("H2O"), 4))')
+  [[ $ist == "True $version 18.0153" ]] || { echo "the installed Python module answers '$ist'"; exit 1; }
+  [[ -f $wurzel/$ZENDRAK_PYTHON_DIR/mgkern.pyi ]] || { echo "not installed: mgkern.pyi"; exit 1; }
+fi
+
 ist=$("$wurzel/bin/zendrak" --version)
 [[ $ist == "zendrak $version" ]] || { echo "installed zendrak --version: '$ist', not 'zendrak $version'"; exit 1; }
 echo "installation in order"

@@ -1,0 +1,261 @@
+// The Python module mgkern: the kernel's functions on a text, and the program's results and report as the JSON
+// document of zendrak --json holds them, computed by the program's own code.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "abruf.h"
+#include "mgkern.h"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr std::size_t hoechstlaenge = zendrak::zeilengroesse - 1;
+
+py::object formelfehler_typ;   // mgkern.FormulaError
+py::object formelwarnung_typ;  // mgkern.FormulaWarning
+
+py::str latin1(const std::string &text) {
+  PyObject *str = PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+  if (str == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(str);
+}
+
+[[noreturn]] void ausnahme(PyObject *typ, const std::string &meldung) {
+  PyErr_SetObject(typ, latin1(meldung).ptr());
+  throw py::error_already_set();
+}
+
+// A text for the kernel: str as Latin-1, or bytes; never a NUL, and as the program refuses them no more than 399
+// characters (a batch line's length the program checks itself, with its own message).
+std::string kerntext(const py::handle &text, bool laenge_pruefen = true) {
+  std::string bytes;
+  if (PyUnicode_Check(text.ptr())) {
+    PyObject *kodiert = PyUnicode_AsLatin1String(text.ptr());  // UnicodeEncodeError, a ValueError
+    if (kodiert == nullptr) throw py::error_already_set();
+    bytes = py::reinterpret_steal<py::bytes>(kodiert).cast<std::string>();
+  } else if (PyBytes_Check(text.ptr())) {
+    bytes = py::reinterpret_borrow<py::bytes>(text).cast<std::string>();
+  } else {
+    throw py::type_error("text must be str or bytes, not " + std::string(Py_TYPE(text.ptr())->tp_name));
+  }
+  if (bytes.find('\0') != std::string::npos) throw py::value_error("text contains a NUL character");
+  if (laenge_pruefen && bytes.size() > hoechstlaenge)
+    ausnahme(PyExc_ValueError, "Eingabe zu lang (hoechstens 399 Zeichen).");
+  return bytes;
+}
+
+// One call of the kernel: its own diagnostics buffers, pflag as given and Cys with Trt; afterwards pflag and the
+// Cys choice as they were, and no buffers.
+class Kernaufruf {
+ public:
+  explicit Kernaufruf(int p) : pflag_(pflag), cys_(cys_schutzgruppe()) {
+    error_reset_n(fehler_.data(), fehler_.size(), warnung_.data(), warnung_.size());
+    pflag = p;
+    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
+  }
+  ~Kernaufruf() {
+    error_reset(nullptr, nullptr);
+    pflag = pflag_;
+    cys_schutzgruppe_waehlen(cys_);
+  }
+  Kernaufruf(const Kernaufruf &) = delete;
+  Kernaufruf &operator=(const Kernaufruf &) = delete;
+
+  std::string fehler() const { return fehler_.data(); }
+  std::string warnung() const { return warnung_.data(); }
+
+  // An error raises FormulaError; a warning becomes a FormulaWarning.
+  void melden() const {
+    if (fehler_[0] != '\0') ausnahme(formelfehler_typ.ptr(), fehler_.data());
+    if (warnung_[0] != '\0')
+      py::module_::import("warnings").attr("warn")(latin1(warnung_.data()), formelwarnung_typ, 2);
+  }
+
+ private:
+  int pflag_;
+  int cys_;
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler_{};
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnung_{};
+};
+
+double masse(const py::object &text, bool isotopisch) {
+  const std::string t = kerntext(text);
+  const Kernaufruf k(0);
+  const double m = calculate_mol_weight(t.c_str(), isotopisch ? 1 : 0);
+  k.melden();
+  if (!std::isfinite(m)) ausnahme(formelfehler_typ.ptr(), "Masse nicht endlich");
+  return m;
+}
+
+py::str summenformel(const py::object &text, bool geschuetzt) {
+  const std::string t = kerntext(text);
+  const Kernaufruf k(geschuetzt ? 1 : 0);
+  const std::unique_ptr<char, decltype(&std::free)> summe(getsummenformel(t.c_str(), nullptr), &std::free);
+  if (summe == nullptr) throw std::bad_alloc();
+  k.melden();
+  return latin1(summe.get());
+}
+
+py::str normieren(const py::object &text) {
+  const std::string t = kerntext(text);
+  const Kernaufruf k(0);
+  std::array<char, 3 * zendrak::zeilengroesse> normiert{};  // a capital in notation grows to three characters
+  formel_normieren(t.c_str(), normiert.data(), zendrak::zeilengroesse, static_cast<int>(normiert.size()));
+  k.melden();
+  return latin1(normiert.data());
+}
+
+double mz(double masse, int ladung) {
+  if (ladung < 1) throw py::value_error("charge must be 1 or more");
+  return mz_berechnen(masse, ladung);
+}
+
+py::dict muster(const py::object &text, double schwelle) {
+  const std::string t = kerntext(text);
+  const Kernaufruf k(0);
+  mgkern_musterdaten daten{};
+  const int anzahl = isotopenmuster(t.c_str(), schwelle, nullptr, 0, &daten);
+  if (anzahl < 0) {
+    const std::string warum = !k.fehler().empty()    ? k.fehler()
+                              : !k.warnung().empty() ? k.warnung()
+                                                     : "kein Isotopenmuster (Fehler in der Formel)";
+    ausnahme(formelfehler_typ.ptr(), warum);
+  }
+  std::vector<mgkern_peak> peaks(static_cast<std::size_t>(anzahl));
+  isotopenmuster(t.c_str(), schwelle, peaks.data(), peaks.size(), &daten);
+  k.melden();
+  py::list liste;
+  for (const mgkern_peak &p : peaks)
+    liste.append(py::dict(py::arg("mass") = p.masse, py::arg("relative_intensity") = p.intensitaet));
+  return py::dict(py::arg("monoisotopic_mass") = daten.monoisotopisch, py::arg("most_abundant_mass") = daten.haeufigste,
+                  py::arg("mean_mass") = daten.mittel, py::arg("peaks") = liste);
+}
+
+// Scale, loading and reserve as the program would hold them.
+void mengen_pruefen(zendrak::Einstellungen &e, double ansatz, double beladung, double reserve) {
+  if (!(std::isfinite(ansatz) && ansatz > 0)) throw py::value_error("scale must be a positive number (mmol)");
+  if (!(std::isfinite(beladung) && beladung > 0)) throw py::value_error("loading must be a positive number (mmol/g)");
+  if (!(std::isfinite(reserve) && reserve >= 0)) throw py::value_error("reserve must be 0 or a positive number (ml)");
+  e.ansatzgroesse = ansatz;
+  e.harzbelad = beladung;
+  e.zusatzvolumen = reserve;
+}
+
+// The document the program writes for the request, parsed; a run that writes none raises ValueError with the
+// program's message.
+py::dict dokument(const zendrak::Datenauftrag &auftrag) {
+  const zendrak::Datenantwort antwort = zendrak::json_dokument(auftrag);
+  if (antwort.status == 1 || antwort.status == 2) {
+    std::string meldung = antwort.meldungen;
+    while (!meldung.empty() && meldung.back() == '\n') meldung.pop_back();
+    ausnahme(PyExc_ValueError, meldung);
+  }
+  return py::module_::import("json").attr("loads")(py::str(antwort.dokument));
+}
+
+py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
+                     std::optional<int> ladungen, bool isotope) {
+  zendrak::Datenauftrag auftrag;
+  auftrag.text = kerntext(text);
+  mengen_pruefen(auftrag.einstellungen, ansatz, beladung, auftrag.einstellungen.zusatzvolumen);
+  if (ladungen && (*ladungen < 1 || *ladungen > 50))
+    ausnahme(PyExc_ValueError, "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.");
+  auftrag.einstellungen.mz_ladungen = ladungen.value_or(0);
+  auftrag.einstellungen.isotopenmuster = isotope;
+  auftrag.formel = formel;
+  auftrag.amid = amid;
+  auftrag.acetyl = acetyl;
+  return dokument(auftrag)["results"].cast<py::list>()[0].cast<py::dict>();
+}
+
+py::dict bericht(const py::object &peptide, double ansatz, double beladung, double reserve, bool amid, bool acetyl,
+                 bool cys_mmt, bool variabel, const std::string &reihenfolge) {
+  if (PyUnicode_Check(peptide.ptr()) || PyBytes_Check(peptide.ptr()))
+    throw py::type_error("peptides must be a list of texts, not one text");
+  zendrak::Datenauftrag auftrag;
+  auftrag.stapel = true;
+  for (const py::handle zeile : py::iter(peptide)) {
+    const std::string text = kerntext(zeile, false);
+    if (text.find('\n') != std::string::npos) throw py::value_error("a peptide must not contain a line end");
+    auftrag.text += text;
+    auftrag.text += '\n';
+  }
+  zendrak::Einstellungen &e = auftrag.einstellungen;
+  mengen_pruefen(e, ansatz, beladung, reserve);
+  if (reihenfolge != "alphabetical" && reihenfolge != "letter")
+    throw py::value_error("order must be 'alphabetical' or 'letter'");
+  e.argflag['R'] = reihenfolge == "letter" ? 1 : 0;
+  e.argflag['L'] = cys_mmt ? 1 : 0;
+  e.argflag['C'] = variabel ? 1 : 0;
+  auftrag.amid = amid;
+  auftrag.acetyl = acetyl;
+  return dokument(auftrag)["report"].cast<py::dict>();
+}
+
+constexpr const char *gil_hinweis =
+    "\n\nThe kernel keeps global state: the call holds the interpreter lock throughout, so calls from several "
+    "threads run one at a time.";
+
+std::string doku(const char *text) { return std::string(text) + gil_hinweis; }
+
+}  // namespace
+
+PYBIND11_MODULE(mgkern, m) {
+  m.doc() =
+      "Molar masses, sum formulas, mass-spectrometry figures and the synthesizer's consumption report of zendrak, "
+      "computed by the same code as the program. Texts are str (sent to the kernel as Latin-1) or bytes; messages "
+      "are the program's, in German.";
+  m.attr("__version__") = ZENDRAK_VERSION;
+
+  formelfehler_typ = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+      "mgkern.FormulaError", "A text the kernel could not read; the message is its own.", PyExc_ValueError, nullptr));
+  formelwarnung_typ = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+      "mgkern.FormulaWarning", "A warning of the kernel on a text it read.", PyExc_UserWarning, nullptr));
+  m.attr("FormulaError") = formelfehler_typ;
+  m.attr("FormulaWarning") = formelwarnung_typ;
+
+  m.def("mass", &masse, py::arg("text"), py::kw_only(), py::arg("isotopic") = false,
+        doku("The average (or, with isotopic, the monoisotopic) molar mass of a formula, in g/mol. The text is "
+             "weighed as given: 'H~AGC~OH' is a peptide, 'AGC' a formula (and an error). Raises FormulaError with "
+             "the kernel's message; warnings become FormulaWarning.")
+            .c_str());
+  m.def("sum_formula", &summenformel, py::arg("text"), py::kw_only(), py::arg("protected") = false,
+        doku("The sum formula of a text, elements in alphabetical order; with protected, the residues carry their "
+             "Fmoc side-chain protecting groups (Cys with Trt). Raises FormulaError.")
+            .c_str());
+  m.def("normalize", &normieren, py::arg("text"),
+        doku("The text as the kernel weighs it: blanks removed, each capital between '~' marks written as its "
+             "three-letter code, each '~' a '-'. Raises FormulaError.")
+            .c_str());
+  m.def("mz", &mz, py::arg("mass"), py::arg("charge"),
+        "m/z of [M+zH]z+: (mass + charge * proton mass) / charge. A charge below 1 raises ValueError.");
+  m.def("isotope_pattern", &muster, py::arg("text"), py::kw_only(), py::arg("threshold") = 0.01,
+        doku("The isotope pattern of a formula: one peak per nominal mass down to threshold per cent of the "
+             "highest, with the monoisotopic, most abundant and mean masses, as in the program's JSON. A text "
+             "without a pattern (labelled, too large, an error) raises FormulaError with the kernel's message.")
+            .c_str());
+  m.def("analyze", &analysieren, py::arg("text"), py::kw_only(), py::arg("formula") = false, py::arg("amide") = false,
+        py::arg("acetyl") = false, py::arg("scale") = 0.1, py::arg("loading") = 0.6, py::arg("mz") = py::none(),
+        py::arg("isotope") = false,
+        doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
+             "--mz=N, --isotope): a peptide in one-letter code gets its end groups as the program gives them. "
+             "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised; a text over "
+             "399 characters raises ValueError.")
+            .c_str());
+  m.def("report", &bericht, py::arg("peptides"), py::kw_only(), py::arg("scale") = 0.1, py::arg("loading") = 0.6,
+        py::arg("reserve") = 0.5, py::arg("amide") = false, py::arg("acetyl") = false, py::arg("cys_mmt") = false,
+        py::arg("variable_concentration") = false, py::arg("order") = "alphabetical",
+        doku("The synthesizer's consumption for the peptides, exactly the 'report' of zendrak --json -m FILE for a "
+             "file of these lines (one-letter chains or notation; options -a, -b, -z, -n, -e, -L, -c, and -r for "
+             "order='letter'). An empty list or a line over 399 characters raises ValueError.")
+            .c_str());
+}

@@ -1,0 +1,134 @@
+"""The Python module against the program: analyze and report must equal what zendrak --json writes."""
+import json
+import os
+import subprocess
+import tempfile
+import warnings
+
+import pytest
+
+import mgkern
+
+ZENDRAK = os.environ["ZENDRAK"]
+
+
+def zendrak_json(args, text=None, lines=None):
+    """The document of zendrak --json ARGS TEXT, or with -m over a file of the lines."""
+    if lines is None:
+        cmd = [ZENDRAK, "--json", *args, text]
+        run = subprocess.run(cmd, capture_output=True, check=False)
+    else:
+        with tempfile.NamedTemporaryFile("wb", suffix=".txt") as datei:
+            datei.write(b"".join(zeile + b"\n" for zeile in lines))
+            datei.flush()
+            run = subprocess.run([ZENDRAK, "--json", *args, "-m", datei.name], capture_output=True, check=False)
+    assert run.returncode in (0, 3), run.stderr
+    return json.loads(run.stdout)
+
+
+# text, keyword arguments of analyze, the same as command-line arguments
+ANALYZE_CASES = [
+    ("AGC", {}, []),
+    ("ACDEFGHIKLMNPQRSTVWY", {"amide": True, "acetyl": True}, ["-n", "-e"]),
+    ("H~AGC~OH", {"scale": 0.25, "loading": 0.45}, ["-a0.25", "-b0.45"]),
+    ("Ac~KLM~NH2", {"mz": 3, "isotope": True}, ["--mz", "--isotope"]),
+    ("C6H12O6", {"formula": True, "mz": 5}, ["--formula", "--mz=5"]),
+    ("CuSO4*5H2O", {"formula": True, "isotope": True}, ["--formula", "--isotope"]),
+    ("^13C6H12O6", {"formula": True, "isotope": True}, ["--formula", "--isotope"]),
+    ("AcOH", {"formula": True}, ["--formula"]),
+    ("AG(", {}, []),
+    ("Xx2", {"formula": True}, ["--formula"]),
+    ("AUXZ", {}, []),
+    ("H~agc~OH", {}, []),
+    ("K" * 130, {}, []),
+    ("Gl\xfc", {"formula": True}, ["--formula"]),
+]
+
+
+@pytest.mark.parametrize("text, kwargs, args", ANALYZE_CASES)
+def test_analyze_equals_the_program(text, kwargs, args):
+    erwartet = zendrak_json(args, text.encode("latin-1"))["results"][0]
+    ergebnis = mgkern.analyze(text, **kwargs)
+    assert ergebnis.keys() == erwartet.keys()
+    for key in erwartet:
+        assert ergebnis[key] == erwartet[key], key
+    assert mgkern.analyze(text.encode("latin-1"), **kwargs) == ergebnis
+
+
+# lines, keyword arguments of report, the same as command-line arguments
+REPORT_CASES = [
+    (["AGC"], {}, []),
+    (["AGC", "KLMC", "Ac~WW~NH2", "agc"], {"order": "letter", "cys_mmt": True}, ["-r", "-L"]),
+    (["ACDEFGHIKLMNPQRSTVWY", "HHH"], {"variable_concentration": True, "reserve": 1.5}, ["-c", "-z1.5"]),
+    (["KK", "RR"], {"amide": True, "acetyl": True, "scale": 0.05, "loading": 0.35}, ["-n", "-e", "-a0.05", "-b0.35"]),
+    (["G", "", "A B", "AG(\r"], {}, []),
+]
+
+
+@pytest.mark.parametrize("lines, kwargs, args", REPORT_CASES)
+def test_report_equals_the_program(lines, kwargs, args):
+    erwartet = zendrak_json(args, lines=[zeile.encode("latin-1") for zeile in lines])["report"]
+    bericht = mgkern.report(lines, **kwargs)
+    assert bericht.keys() == erwartet.keys()
+    for key in erwartet:
+        assert bericht[key] == erwartet[key], key
+
+
+def test_kernel_functions_on_the_text_as_given():
+    assert mgkern.mass("H~AGC~OH") == mgkern.analyze("AGC")["average_mass"]
+    assert mgkern.mass("H~AGC~OH", isotopic=True) == mgkern.analyze("AGC")["monoisotopic_mass"]
+    assert mgkern.sum_formula("H~AGC~OH") == "C8H15N3O4S"
+    assert mgkern.sum_formula("H~AGC~OH", protected=True) == "C27H29N3O4S"
+    assert mgkern.normalize("H~AG C~OH") == "H-AlaGlyCys-OH"
+    assert mgkern.mz(1000.0, 2) == (1000.0 + 2 * 1.007276466621) / 2
+    muster = mgkern.isotope_pattern("C6H12O6")
+    assert muster == mgkern.analyze("C6H12O6", formula=True, isotope=True)["isotope_pattern"]
+    assert len(mgkern.isotope_pattern("C6H12O6", threshold=5)["peaks"]) == 2
+
+
+@pytest.mark.parametrize(
+    "call, fehler, meldung",
+    [
+        (lambda: mgkern.mass("AGC"), mgkern.FormulaError, "Unbekannt:AGC"),
+        (lambda: mgkern.sum_formula("Ca(OH2"), mgkern.FormulaError, None),
+        (lambda: mgkern.isotope_pattern("^13C6H12O6"), mgkern.FormulaError, "kein Isotopenmuster fuer markierte Formeln"),
+        (lambda: mgkern.isotope_pattern("Tc2O7"), mgkern.FormulaError, "kein Isotopenmuster fuer Tc"),
+        (lambda: mgkern.mass("H2O\u2013"), ValueError, None),
+        (lambda: mgkern.mass("H2\0O"), ValueError, None),
+        (lambda: mgkern.mass("C" * 400), ValueError, "Eingabe zu lang (hoechstens 399 Zeichen)."),
+        (lambda: mgkern.analyze("C" * 400), ValueError, "Eingabe zu lang (hoechstens 399 Zeichen)."),
+        (lambda: mgkern.analyze("K" * 398), ValueError, "Eingabe zu lang (hoechstens 399 Zeichen)."),
+        (lambda: mgkern.analyze("AGC", mz=51), ValueError, "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen."),
+        (lambda: mgkern.analyze("AGC", scale=0), ValueError, None),
+        (lambda: mgkern.analyze(42), TypeError, None),
+        (lambda: mgkern.mz(100.0, 0), ValueError, None),
+        (lambda: mgkern.report([]), ValueError, None),
+        (lambda: mgkern.report("AGC"), TypeError, None),
+        (lambda: mgkern.report(["AG\nC"]), ValueError, None),
+        (lambda: mgkern.report(["AGC", "G" * 400]), ValueError, "Zeile 2 in 'Peptidliste' zu lang (hoechstens 399 Zeichen)."),
+        (lambda: mgkern.report(["AGC"], order="code"), ValueError, None),
+    ],
+)
+def test_errors_raise(call, fehler, meldung):
+    with pytest.raises(fehler) as info:
+        call()
+    if meldung is not None:
+        assert str(info.value) == meldung
+    assert issubclass(mgkern.FormulaError, ValueError)
+
+
+def test_analyze_reports_formula_faults_instead_of_raising():
+    ergebnis = mgkern.analyze("Xx2", formula=True)
+    assert ergebnis["errors"] == ["Unbekannt:Xx2", "Unbekanntes Element: Xx"]
+
+
+def test_warnings_and_the_kernel_state():
+    with warnings.catch_warnings(record=True) as gesehen:
+        warnings.simplefilter("always")
+        assert mgkern.mass("AcOH") > 0
+    assert [str(w.message) for w in gesehen] == ["Hinweis: Ac = Actinium, Ace = Acetyl"]
+    assert gesehen[0].category is mgkern.FormulaWarning
+    # Settings of one call do not reach the next.
+    mgkern.report(["C"], cys_mmt=True)
+    assert mgkern.sum_formula("H~C~OH", protected=True) == "C22H21NO2S"
+    assert mgkern.analyze("C")["protected_sum_formula"] == "C22H21NO2S"
