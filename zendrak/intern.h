@@ -38,8 +38,8 @@ bool notation_lesen(Lauf &l, std::array<char, zeilengroesse> &text, std::array<c
 // Writes the first text (in zeile) in full notation, its chain to peptidkette. False when it would not fit.
 bool volle_notation(Lauf &l);
 
-// Opens and counts the batch file named in zeile (or the stream the reader already holds); its first line goes to zeile. Messages go to the given stream.
-// Returns the exit status of a failure, or 0.
+// Opens and counts the batch file named in zeile (or the stream the reader already holds); its first line goes to
+// zeile. Messages go to the given stream. Returns the exit status of a failure, or 0.
 int stapel_oeffnen(Lauf &l, std::FILE *meldungen);
 
 // The next batch line as read, or false at the file's end.
