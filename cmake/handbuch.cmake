@@ -5,6 +5,9 @@
 # Sets three lists, one item per page: handbuch_dateien (the page to install), handbuch_verzeichnisse (its folder
 # under MANDIR) and handbuch_namen (its installed name).
 find_program(ZENDRAK_SCDOC scdoc)
+# scdoc dates a page by SOURCE_DATE_EPOCH, else by the day of the build: the release's date keeps the pages
+# equal to the committed ones on any day.
+set(handbuch_datum 1797076800)  # 2026-12-12 12:00 UTC, as in the package's changelog
 
 set(handbuch_dateien)
 set(handbuch_verzeichnisse)
@@ -19,7 +22,8 @@ foreach(seite zendrak.1:man1:zendrak.1 zendrak.de.1:de/man1:zendrak.1 mgkern.3:m
     set(datei_pfad ${CMAKE_CURRENT_BINARY_DIR}/handbuch/${datei})
     add_custom_command(OUTPUT ${datei_pfad}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/handbuch
-      COMMAND sh -c "'${ZENDRAK_SCDOC}' < '${PROJECT_SOURCE_DIR}/doc/${datei}.scd' > '${datei_pfad}'"
+      COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${handbuch_datum}
+        sh -c "'${ZENDRAK_SCDOC}' < '${PROJECT_SOURCE_DIR}/doc/${datei}.scd' > '${datei_pfad}'"
       DEPENDS ${PROJECT_SOURCE_DIR}/doc/${datei}.scd VERBATIM)
   endif()
   list(APPEND handbuch_dateien ${datei_pfad})

@@ -59,7 +59,7 @@ add_custom_target(debian_dateien ALL DEPENDS ${deb_gz} ${deb_dir}/changelog.Debi
 install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.Debian.gz DESTINATION ${deb_docdir} COMPONENT debian
   EXCLUDE_FROM_ALL)
 
-set(CMAKE_SKIP_INSTALL_RPATH ON)
+# No RPATH: the program links the kernel statically, and an install drops the build tree's RPATH.
 
 set(CPACK_PACKAGE_NAME zendrak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -2,10 +2,10 @@
 _zendrak() {
   local wort=${COMP_WORDS[COMP_CWORD]} vorher=${COMP_WORDS[COMP_CWORD - 1]}
   if [[ $wort == --* ]]; then
-    COMPREPLY=($(compgen -W '--help --version --formula --json --csv --mz --mz= --isotope' -- "$wort"))
-    [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace
+    mapfile -t COMPREPLY < <(compgen -W '--help --version --formula --json --csv --mz --mz= --isotope' -- "$wort")
+    [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
   elif [[ $vorher == -[!-]* && ${vorher:1} == *[mM]* ]]; then
-    COMPREPLY=($(compgen -f -- "$wort"))
+    mapfile -t COMPREPLY < <(compgen -f -- "$wort")
     compopt -o filenames
   fi
 }
