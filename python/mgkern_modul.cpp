@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +54,10 @@ std::string kerntext(const py::handle &text, bool laenge_pruefen = true) {
   return bytes;
 }
 
+struct Meldungen {
+  std::string fehler, warnung;
+};
+
 // One call of the kernel: its own diagnostics buffers, pflag as given and Cys with Trt; afterwards pflag and the
 // Cys choice as they were, and no buffers.
 class Kernaufruf {
@@ -70,15 +75,7 @@ class Kernaufruf {
   Kernaufruf(const Kernaufruf &) = delete;
   Kernaufruf &operator=(const Kernaufruf &) = delete;
 
-  std::string fehler() const { return fehler_.data(); }
-  std::string warnung() const { return warnung_.data(); }
-
-  // An error raises FormulaError; a warning becomes a FormulaWarning.
-  void melden() const {
-    if (fehler_[0] != '\0') ausnahme(formelfehler_typ.ptr(), fehler_.data());
-    if (warnung_[0] != '\0')
-      py::module_::import("warnings").attr("warn")(latin1(warnung_.data()), formelwarnung_typ, 2);
-  }
+  Meldungen meldungen() const { return {fehler_.data(), warnung_.data()}; }
 
  private:
   int pflag_;
@@ -87,52 +84,90 @@ class Kernaufruf {
   std::array<char, MGKERN_MELDUNG_GROESSE> warnung_{};
 };
 
+// Raises FormulaError for an error; a warning becomes a FormulaWarning. Called once the kernel section has
+// ended, as a warning filter may run Python code.
+void melden(const Meldungen &m) {
+  if (!m.fehler.empty()) ausnahme(formelfehler_typ.ptr(), m.fehler);
+  if (!m.warnung.empty()) py::module_::import("warnings").attr("warn")(latin1(m.warnung), formelwarnung_typ, 1);
+}
+
 double masse(const py::object &text, bool isotopisch) {
   const std::string t = kerntext(text);
-  const Kernaufruf k(0);
-  const double m = calculate_mol_weight(t.c_str(), isotopisch ? 1 : 0);
-  k.melden();
+  double m = 0;
+  Meldungen meldungen;
+  {
+    const Kernaufruf k(0);
+    m = calculate_mol_weight(t.c_str(), isotopisch ? 1 : 0);
+    meldungen = k.meldungen();
+  }
+  melden(meldungen);
   if (!std::isfinite(m)) ausnahme(formelfehler_typ.ptr(), "Masse nicht endlich");
   return m;
 }
 
 py::str summenformel(const py::object &text, bool geschuetzt) {
   const std::string t = kerntext(text);
-  const Kernaufruf k(geschuetzt ? 1 : 0);
-  const std::unique_ptr<char, decltype(&std::free)> summe(getsummenformel(t.c_str(), nullptr), &std::free);
-  if (summe == nullptr) throw std::bad_alloc();
-  k.melden();
-  return latin1(summe.get());
+  std::string summe;
+  Meldungen meldungen;
+  {
+    const Kernaufruf k(geschuetzt ? 1 : 0);
+    const std::unique_ptr<char, decltype(&std::free)> text_summe(getsummenformel(t.c_str(), nullptr), &std::free);
+    if (text_summe == nullptr) throw std::bad_alloc();
+    summe = text_summe.get();
+    meldungen = k.meldungen();
+  }
+  melden(meldungen);
+  return latin1(summe);
 }
 
 py::str normieren(const py::object &text) {
   const std::string t = kerntext(text);
-  const Kernaufruf k(0);
   std::array<char, 3 * zendrak::zeilengroesse> normiert{};  // a capital in notation grows to three characters
-  formel_normieren(t.c_str(), normiert.data(), zendrak::zeilengroesse, static_cast<int>(normiert.size()));
-  k.melden();
+  Meldungen meldungen;
+  {
+    const Kernaufruf k(0);
+    formel_normieren(t.c_str(), normiert.data(), zendrak::zeilengroesse, static_cast<int>(normiert.size()));
+    meldungen = k.meldungen();
+  }
+  melden(meldungen);
   return latin1(normiert.data());
 }
 
-double mz(double masse, int ladung) {
-  if (ladung < 1) throw py::value_error("charge must be 1 or more");
-  return mz_berechnen(masse, ladung);
+// A charge as the program reads it, 1 to 50 for analyze; any int is refused with a ValueError, not a TypeError.
+long long ladung_lesen(const py::handle &wert) {
+  if (!PyLong_Check(wert.ptr()) || PyBool_Check(wert.ptr())) throw py::type_error("charge must be an int");
+  int ueberlauf = 0;
+  const long long z = PyLong_AsLongLongAndOverflow(wert.ptr(), &ueberlauf);
+  return ueberlauf != 0 ? (ueberlauf > 0 ? LLONG_MAX : LLONG_MIN) : z;
+}
+
+double mz(double masse, const py::object &ladung) {
+  const long long z = ladung_lesen(ladung);
+  if (z < 1 || z > INT_MAX) throw py::value_error("charge must be 1 or more, and an int of C");
+  return mz_berechnen(masse, static_cast<int>(z));
 }
 
 py::dict muster(const py::object &text, double schwelle) {
   const std::string t = kerntext(text);
-  const Kernaufruf k(0);
   mgkern_musterdaten daten{};
-  const int anzahl = isotopenmuster(t.c_str(), schwelle, nullptr, 0, &daten);
-  if (anzahl < 0) {
-    const std::string warum = !k.fehler().empty()    ? k.fehler()
-                              : !k.warnung().empty() ? k.warnung()
-                                                     : "kein Isotopenmuster (Fehler in der Formel)";
-    ausnahme(formelfehler_typ.ptr(), warum);
+  std::vector<mgkern_peak> peaks;
+  Meldungen meldungen;
+  int anzahl = -1;
+  {
+    const Kernaufruf k(0);
+    anzahl = isotopenmuster(t.c_str(), schwelle, nullptr, 0, &daten);
+    if (anzahl >= 0) {
+      peaks.resize(static_cast<std::size_t>(anzahl));
+      isotopenmuster(t.c_str(), schwelle, peaks.data(), peaks.size(), &daten);
+    }
+    meldungen = k.meldungen();
   }
-  std::vector<mgkern_peak> peaks(static_cast<std::size_t>(anzahl));
-  isotopenmuster(t.c_str(), schwelle, peaks.data(), peaks.size(), &daten);
-  k.melden();
+  if (anzahl < 0) {
+    ausnahme(formelfehler_typ.ptr(), !meldungen.fehler.empty()    ? meldungen.fehler
+                                     : !meldungen.warnung.empty() ? meldungen.warnung
+                                                                  : "kein Isotopenmuster (Fehler in der Formel)");
+  }
+  melden(meldungen);
   py::list liste;
   for (const mgkern_peak &p : peaks)
     liste.append(py::dict(py::arg("mass") = p.masse, py::arg("relative_intensity") = p.intensitaet));
@@ -140,11 +175,11 @@ py::dict muster(const py::object &text, double schwelle) {
                   py::arg("mean_mass") = daten.mittel, py::arg("peaks") = liste);
 }
 
-// Scale, loading and reserve as the program would hold them.
+// Scale, loading and reserve within what the options can give (-a, -b and -z take one digit before the point).
 void mengen_pruefen(zendrak::Einstellungen &e, double ansatz, double beladung, double reserve) {
-  if (!(std::isfinite(ansatz) && ansatz > 0)) throw py::value_error("scale must be a positive number (mmol)");
-  if (!(std::isfinite(beladung) && beladung > 0)) throw py::value_error("loading must be a positive number (mmol/g)");
-  if (!(std::isfinite(reserve) && reserve >= 0)) throw py::value_error("reserve must be 0 or a positive number (ml)");
+  if (!(ansatz > 0 && ansatz < 10)) throw py::value_error("scale must be above 0 and below 10 (mmol)");
+  if (!(beladung > 0 && beladung < 10)) throw py::value_error("loading must be above 0 and below 10 (mmol/g)");
+  if (!(reserve >= 0 && reserve < 10)) throw py::value_error("reserve must be 0 or more and below 10 (ml)");
   e.ansatzgroesse = ansatz;
   e.harzbelad = beladung;
   e.zusatzvolumen = reserve;
@@ -163,13 +198,15 @@ py::dict dokument(const zendrak::Datenauftrag &auftrag) {
 }
 
 py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
-                     std::optional<int> ladungen, bool isotope) {
+                     const py::object &ladungen, bool isotope) {
   zendrak::Datenauftrag auftrag;
   auftrag.text = kerntext(text);
   mengen_pruefen(auftrag.einstellungen, ansatz, beladung, auftrag.einstellungen.zusatzvolumen);
-  if (ladungen && (*ladungen < 1 || *ladungen > 50))
-    ausnahme(PyExc_ValueError, "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.");
-  auftrag.einstellungen.mz_ladungen = ladungen.value_or(0);
+  if (!ladungen.is_none()) {
+    const long long z = ladung_lesen(ladungen);
+    if (z < 1 || z > 50) ausnahme(PyExc_ValueError, "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.");
+    auftrag.einstellungen.mz_ladungen = static_cast<int>(z);
+  }
   auftrag.einstellungen.isotopenmuster = isotope;
   auftrag.formel = formel;
   auftrag.amid = amid;
@@ -248,8 +285,8 @@ PYBIND11_MODULE(mgkern, m) {
         py::arg("isotope") = false,
         doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
              "--mz=N, --isotope): a peptide in one-letter code gets its end groups as the program gives them. "
-             "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised; a text over "
-             "399 characters raises ValueError.")
+             "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised; an empty text "
+             "or one over 399 characters raises ValueError, as does a scale or loading outside (0, 10).")
             .c_str());
   m.def("report", &bericht, py::arg("peptides"), py::kw_only(), py::arg("scale") = 0.1, py::arg("loading") = 0.6,
         py::arg("reserve") = 0.5, py::arg("amide") = false, py::arg("acetyl") = false, py::arg("cys_mmt") = false,

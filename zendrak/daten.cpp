@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "abruf.h"
 #include "intern.h"
@@ -617,18 +618,19 @@ struct Schliesser {
 };
 using Datei = std::unique_ptr<std::FILE, Schliesser>;
 
-// A stream that reads the text. An empty text gets an empty temporary file, as a memory stream cannot be empty
-// everywhere.
+// A stream that reads the text. Some C libraries refuse an empty memory stream: an empty text then gets an empty
+// temporary file.
 Datei lesestrom(std::string &text) {
-  Datei datei(text.empty() ? std::tmpfile() : fmemopen(text.data(), text.size(), "r"));
-  if (datei == nullptr) throw std::bad_alloc();
+  Datei datei(fmemopen(text.data(), text.size(), "r"));
+  if (datei == nullptr && text.empty()) datei.reset(std::tmpfile());
+  if (datei == nullptr) throw std::runtime_error("kein Datenstrom fuer die Eingabe");
   return datei;
 }
 
 }  // namespace
 
 Datenantwort json_dokument(const Datenauftrag &auftrag) {
-  std::string keine_eingabe;
+  std::string keine_eingabe = " ";  // standard input: no word in it, as at the end of a file
   const Datei ein = lesestrom(keine_eingabe);
   Textstrom aus;
   Textstrom fehl;

@@ -99,9 +99,15 @@ def test_kernel_functions_on_the_text_as_given():
         (lambda: mgkern.analyze("C" * 400), ValueError, "Eingabe zu lang (hoechstens 399 Zeichen)."),
         (lambda: mgkern.analyze("K" * 398), ValueError, "Eingabe zu lang (hoechstens 399 Zeichen)."),
         (lambda: mgkern.analyze("AGC", mz=51), ValueError, "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen."),
+        (lambda: mgkern.analyze("AGC", mz=2**70), ValueError, "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen."),
         (lambda: mgkern.analyze("AGC", scale=0), ValueError, None),
+        (lambda: mgkern.analyze("AGC", loading=10), ValueError, None),
+        (lambda: mgkern.report(["AGC"], scale=float("nan")), ValueError, None),
+        (lambda: mgkern.report(["AGC"], reserve=-0.5), ValueError, None),
+        (lambda: mgkern.analyze(""), ValueError, "Keine Eingabe."),
         (lambda: mgkern.analyze(42), TypeError, None),
         (lambda: mgkern.mz(100.0, 0), ValueError, None),
+        (lambda: mgkern.mz(100.0, 2**40), ValueError, None),
         (lambda: mgkern.report([]), ValueError, None),
         (lambda: mgkern.report("AGC"), TypeError, None),
         (lambda: mgkern.report(["AG\nC"]), ValueError, None),
@@ -128,6 +134,7 @@ def test_warnings_and_the_kernel_state():
         assert mgkern.mass("AcOH") > 0
     assert [str(w.message) for w in gesehen] == ["Hinweis: Ac = Actinium, Ace = Acetyl"]
     assert gesehen[0].category is mgkern.FormulaWarning
+    assert gesehen[0].filename == __file__  # the caller's line, not the module's
     # Settings of one call do not reach the next.
     mgkern.report(["C"], cys_mmt=True)
     assert mgkern.sum_formula("H~C~OH", protected=True) == "C22H21NO2S"
