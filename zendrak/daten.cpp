@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -479,9 +480,19 @@ int erster_text(Lauf &l, const Aufruf &a, bool stapel) {
 
 std::string zahl_text(double wert) {
   std::array<char, 64> text{};
+#if defined(__cpp_lib_to_chars)
   const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
   if (fehler != std::errc()) return "null";
   return std::string(text.data(), ende);
+#else
+  // Without to_chars for floating point: the fewest significant digits that read back as the same double.
+  if (!std::isfinite(wert)) return "null";
+  for (int stellen = 1; stellen <= 17; ++stellen) {
+    std::snprintf(text.data(), text.size(), "%.*g", stellen, wert);
+    if (std::strtod(text.data(), nullptr) == wert) break;
+  }
+  return text.data();
+#endif
 }
 
 std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus) { return std::make_unique<JsonSchreiber>(aus); }

@@ -99,12 +99,15 @@ void meldungen_zeigen(std::FILE *aus, const std::string &warnung, const std::str
   if (!fehler.empty()) zeile_zeigen(aus, "Error: ", fehler);
 }
 
-// Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster.
+// Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster. A C++ library without
+// to_chars for floating point (as in WebAssembly builds) takes snprintf alone.
 char *zahl_anhaengen(char *ziel, char *grenze, double wert, int stellen) {
+#if defined(__cpp_lib_to_chars)
   if (std::isfinite(wert)) {
     const auto [ende, fehler] = std::to_chars(ziel, grenze, wert, std::chars_format::fixed, stellen);
     if (fehler == std::errc()) return ende;
   }
+#endif
   const int n = std::snprintf(ziel, static_cast<std::size_t>(grenze - ziel), "%.*f", stellen, wert);
   return ziel + std::clamp(n, 0, static_cast<int>(grenze - ziel) - 1);
 }

@@ -1,0 +1,79 @@
+// The page's way into the program: one run of zendrak on arguments, with the batch file and the outputs held in
+// memory, and the program's own number formatting ("%.*f"), so that the page never formats a number itself.
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "zendrak.h"
+
+namespace {
+
+std::string aus_text;  // of the last run
+std::string fehl_text;
+std::array<char, 400> zahl_text{};
+
+// What a memory stream gathered; the stream is closed.
+std::string einsammeln(std::FILE *datei, char *&daten, std::size_t &groesse) {
+  std::fclose(datei);
+  std::string text(daten != nullptr ? daten : "", groesse);
+  std::free(daten);
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs zendrak once on anzahl arguments (after the program's name), each ended by a NUL. With a batch name, its
+// content (laenge bytes) is written to that file first. Standard input is empty. Returns the exit status.
+EMSCRIPTEN_KEEPALIVE int zendrak_web_lauf(const char *argumente, int anzahl, const char *stapelname,
+                                          const char *stapel, int laenge) {
+  if (stapelname != nullptr && stapelname[0] != '\0') {
+    std::FILE *datei = std::fopen(stapelname, "wb");
+    if (datei == nullptr) return 1;
+    if (laenge > 0) std::fwrite(stapel, 1, static_cast<std::size_t>(laenge), datei);
+    std::fclose(datei);
+  }
+  std::vector<std::string> texte = {"zendrak"};
+  const char *p = argumente;
+  for (int i = 0; i < anzahl; ++i) {
+    texte.emplace_back(p);
+    p += texte.back().size() + 1;
+  }
+  std::vector<char *> argv;
+  for (std::string &t : texte) argv.push_back(t.data());
+  argv.push_back(nullptr);
+
+  char *aus_daten = nullptr;
+  char *fehl_daten = nullptr;
+  std::size_t aus_groesse = 0;
+  std::size_t fehl_groesse = 0;
+  std::FILE *ein = std::fopen("/dev/null", "r");
+  std::FILE *aus = open_memstream(&aus_daten, &aus_groesse);
+  std::FILE *fehl = open_memstream(&fehl_daten, &fehl_groesse);
+  int status = 1;
+  if (ein != nullptr && aus != nullptr && fehl != nullptr)
+    status = zendrak_run(static_cast<int>(texte.size()), argv.data(), ein, aus, fehl);
+  if (ein != nullptr) std::fclose(ein);
+  aus_text = aus != nullptr ? einsammeln(aus, aus_daten, aus_groesse) : "";
+  fehl_text = fehl != nullptr ? einsammeln(fehl, fehl_daten, fehl_groesse) : "kein Speicher\n";
+  return status;
+}
+
+// The outputs of the last run: bytes, and their count.
+EMSCRIPTEN_KEEPALIVE const char *zendrak_web_aus(void) { return aus_text.data(); }
+EMSCRIPTEN_KEEPALIVE int zendrak_web_aus_laenge(void) { return static_cast<int>(aus_text.size()); }
+EMSCRIPTEN_KEEPALIVE const char *zendrak_web_fehl(void) { return fehl_text.data(); }
+EMSCRIPTEN_KEEPALIVE int zendrak_web_fehl_laenge(void) { return static_cast<int>(fehl_text.size()); }
+
+// A number as the program prints it with "%.*f"; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char *zendrak_web_zahl(double wert, int stellen) {
+  std::snprintf(zahl_text.data(), zahl_text.size(), "%.*f", stellen, wert);
+  return zahl_text.data();
+}
+
+}  // extern "C"

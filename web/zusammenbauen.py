@@ -1,0 +1,47 @@
+"""Puts the page together: its HTML with the style, the WebAssembly module's script and the page's script inline,
+and a Content-Security-Policy that allows exactly these (by their SHA-256) and nothing from elsewhere.
+
+Usage: zusammenbauen.py seite.html seite.css modul.js seite.js ziel.html
+"""
+import base64
+import hashlib
+import sys
+
+
+def quelle(pfad):
+    with open(pfad, encoding="utf-8") as datei:
+        return datei.read()
+
+
+def hash_von(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
+def main():
+    seite, stil, modul, skript, ziel = sys.argv[1:6]
+    stil, modul, skript = quelle(stil), quelle(modul), quelle(skript)
+    for name, text in (("modul", modul), ("skript", skript)):
+        if "</script" in text.lower():
+            sys.exit(f"{name} holds '</script', which would end its element early")
+    if "</style" in stil.lower():
+        sys.exit("the style holds '</style'")
+    csp = "; ".join(
+        [
+            "default-src 'none'",
+            f"script-src {hash_von(modul)} {hash_von(skript)} 'wasm-unsafe-eval'",
+            f"style-src {hash_von(stil)}",
+            "img-src 'none'",
+            "form-action 'none'",
+            "base-uri 'none'",
+        ]
+    )
+    html = quelle(seite)
+    for marke, wert in (("{{CSP}}", csp), ("{{STIL}}", stil), ("{{MODUL}}", modul), ("{{SKRIPT}}", skript)):
+        if html.count(marke) != 1:
+            sys.exit(f"seite.html must hold {marke} once")
+        html = html.replace(marke, wert)
+    with open(ziel, "w", encoding="utf-8") as datei:
+        datei.write(html)
+
+
+main()
