@@ -30,8 +30,8 @@ extern "C" {
 
 // Runs zendrak once on anzahl arguments (after the program's name), each ended by a NUL. With a batch name, its
 // content (laenge bytes) is written to that file first. Standard input is empty. Returns the exit status.
-EMSCRIPTEN_KEEPALIVE int zendrak_web_lauf(const char *argumente, int anzahl, const char *stapelname,
-                                          const char *stapel, int laenge) {
+EMSCRIPTEN_KEEPALIVE int zendrak_web_lauf(const char *argumente, int anzahl, const char *stapelname, const char *stapel,
+                                          int laenge) {
   if (stapelname != nullptr && stapelname[0] != '\0') {
     std::FILE *datei = std::fopen(stapelname, "wb");
     if (datei == nullptr) return 1;
