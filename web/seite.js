@@ -13,7 +13,7 @@ const LANGE_OPTIONEN = /^--(formula|isotope|mz(=.*)?)$/;
 window.zendrak = { stand: 0, ersteAnzeigeMs: null };
 
 let modul = null;
-const zustand = { text: "H~AGC~OH", args: "-a0.1", stapelname: STAPELNAME };
+const zustand = { text: "H~AGC~OH", args: "-a0.1" };
 let letzterLauf = null; // the JSON run of the state shown: { status, bytes, dokument, fehl }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -40,7 +40,7 @@ function lauf(args, stapel) {
   const teile = args.map((a) => latin1Bytes(a));
   const laenge = teile.reduce((n, b) => n + b.length + 1, 0);
   const argPtr = modul._malloc(Math.max(laenge, 1));
-  const namePtr = modul._malloc(zustand.stapelname.length + 1);
+  const namePtr = modul._malloc(STAPELNAME.length + 1);
   const inhalt = stapel || new Uint8Array(0);
   const datenPtr = modul._malloc(Math.max(inhalt.length, 1));
   let pos = argPtr;
@@ -49,8 +49,8 @@ function lauf(args, stapel) {
     modul.HEAPU8[pos + b.length] = 0;
     pos += b.length + 1;
   }
-  modul.HEAPU8.set(latin1Bytes(stapel ? zustand.stapelname : ""), namePtr);
-  modul.HEAPU8[namePtr + (stapel ? zustand.stapelname.length : 0)] = 0;
+  modul.HEAPU8.set(latin1Bytes(stapel ? STAPELNAME : ""), namePtr);
+  modul.HEAPU8[namePtr + (stapel ? STAPELNAME.length : 0)] = 0;
   modul.HEAPU8.set(inhalt, datenPtr);
   const status = modul._zendrak_web_lauf(argPtr, teile.length, namePtr, datenPtr, inhalt.length);
   modul._free(argPtr);
@@ -102,7 +102,7 @@ function istStapel() {
 // `zendrak --json ARGS TEXT`, or with -m on a file of the lines.
 function datenlauf(format, args) {
   const text = latin1Bytes(zustand.text);
-  return istStapel() ? lauf([...args, format, "-m", zustand.stapelname], text) : lauf([...args, format, zustand.text]);
+  return istStapel() ? lauf([...args, format, "-m", STAPELNAME], text) : lauf([...args, format, zustand.text]);
 }
 
 function urlSchreiben() {

@@ -5,6 +5,7 @@ Usage: zusammenbauen.py seite.html seite.css modul.js seite.js ziel.html
 """
 import base64
 import hashlib
+import re
 import sys
 
 
@@ -20,6 +21,9 @@ def hash_von(text):
 def main():
     seite, stil, modul, skript, ziel = sys.argv[1:6]
     stil, modul, skript = quelle(stil), quelle(modul), quelle(skript)
+    # The module carries its WebAssembly as a data: URL and would first try to fetch it; without fetch in its
+    # scope it decodes the bytes itself, and the page makes no request at all.
+    modul = "(function (fetch) {\n" + modul + "\nwindow.zendrakModul = zendrakModul;\n})(undefined);\n"
     for name, text in (("modul", modul), ("skript", skript)):
         if "</script" in text.lower():
             sys.exit(f"{name} holds '</script', which would end its element early")
@@ -36,10 +40,12 @@ def main():
         ]
     )
     html = quelle(seite)
-    for marke, wert in (("{{CSP}}", csp), ("{{STIL}}", stil), ("{{MODUL}}", modul), ("{{SKRIPT}}", skript)):
+    werte = {"{{CSP}}": csp, "{{STIL}}": stil, "{{MODUL}}": modul, "{{SKRIPT}}": skript}
+    for marke in werte:
         if html.count(marke) != 1:
             sys.exit(f"seite.html must hold {marke} once")
-        html = html.replace(marke, wert)
+    # One pass, so that a mark inside an inserted text stays as it is.
+    html = re.sub("|".join(re.escape(m) for m in werte), lambda treffer: werte[treffer.group(0)], html)
     with open(ziel, "w", encoding="utf-8") as datei:
         datei.write(html)
 

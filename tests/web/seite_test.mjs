@@ -35,22 +35,14 @@ const FAELLE = [
 // Interactions on the default page, in this order; `erwartet` is checked on the program's document for the
 // text and args the page then holds in its URL, so the control is seen to have had its effect.
 const SCHRITTE = [
-  {
-    name: 'typing H~KLM~OH into #text',
+  { name: 'typing H~KLM~OH into #text',
     aktion: `{ const t = document.getElementById('text'); t.value = 'H~KLM~OH';
                t.dispatchEvent(new Event('input', { bubbles: true })); }`,
-    erwartet: (doc, text) => text === 'H~KLM~OH' || `URL text ${JSON.stringify(text)}`,
-  },
-  {
-    name: 'clicking #amid',
-    aktion: `document.getElementById('amid').click()`,
-    erwartet: (doc) => doc.settings?.amide === true || 'settings.amide is not true',
-  },
-  {
-    name: 'choosing #modus-formel',
-    aktion: `document.getElementById('modus-formel').click()`,
-    erwartet: (doc) => doc.settings?.formula === true || 'settings.formula is not true',
-  },
+    erwartet: (doc, text) => (text === 'H~KLM~OH' ? null : `URL text ${JSON.stringify(text)}`) },
+  { name: 'clicking #amid', aktion: `document.getElementById('amid').click()`,
+    erwartet: (doc) => (doc.settings?.amide === true ? null : 'settings.amide is not true') },
+  { name: 'choosing #modus-formel', aktion: `document.getElementById('modus-formel').click()`,
+    erwartet: (doc) => (doc.settings?.formula === true ? null : 'settings.formula is not true') },
 ];
 
 const [seitePfad, zendrak, ...rest] = process.argv.slice(2);
@@ -64,6 +56,7 @@ const seiteUrl = pathToFileURL(resolve(seitePfad)).href;
 const arbeit = mkdtempSync(join(tmpdir(), 'seite_test-'));
 let chromium = null;
 let [bestanden, fehlschlaege] = [0, 0];
+let aktuell = 'start'; // the check under way, named in every line about it
 
 function melde(name, fehler) {
   if (fehler) fehlschlaege++;
@@ -71,9 +64,21 @@ function melde(name, fehler) {
   console.log(fehler ? `FAIL ${name}: ${fehler}` : `ok   ${name}`);
 }
 
+// The check `aktuell`: `pruefung` returns the difference or null; a throw (a timeout, say) fails it alone.
+async function pruefe(pruefung) {
+  let fehler;
+  try {
+    fehler = await pruefung();
+  } catch (e) {
+    fehler = e.message;
+  }
+  melde(aktuell, fehler);
+  return !fehler;
+}
+
 function bezeichnung(text, args) {
-  const t = text.length > 40 ? `${JSON.stringify(text.slice(0, 12))}... (${text.length} characters)` : JSON.stringify(text);
-  return `${t} [${args}]`;
+  const kurz = text.length > 40 ? `${JSON.stringify(text.slice(0, 12))}... (${text.length} characters)` : null;
+  return `${kurz ?? JSON.stringify(text)} [${args}]`;
 }
 
 // The program's own run: as a batch on a file with exactly the text, else with the text as its argument.
@@ -105,7 +110,8 @@ function unterschied(a, b, pfad = '$', iso = false) {
   const ka = Object.keys(a).sort().join(), kb = Object.keys(b).sort().join();
   if (ka !== kb) return `${pfad}: page keys {${ka}}, program keys {${kb}}`;
   for (const k of Object.keys(a)) {
-    const u = unterschied(a[k], b[k], Array.isArray(a) ? `${pfad}[${k}]` : `${pfad}.${k}`, iso || k === 'isotope_pattern');
+    const weiter = Array.isArray(a) ? `${pfad}[${k}]` : `${pfad}.${k}`;
+    const u = unterschied(a[k], b[k], weiter, iso || k === 'isotope_pattern');
     if (u) return u;
   }
   return null;
@@ -147,7 +153,7 @@ class Cdp {
         if (m.error) o?.fehler(new Error(`${o.methode}: ${m.error.message}`));
         else o?.ok(m.result);
       } else {
-        for (const h of this.hoerer) if (h.methode === m.method) h.fn(m.params);
+        for (const h of [...this.hoerer]) if (h.methode === m.method) h.fn(m.params);
       }
     };
     ws.onclose = () => {
@@ -163,7 +169,10 @@ class Cdp {
     this.hoerer.push({ methode, fn });
   }
   naechstes(methode) {
-    return mitFrist(new Promise((ok) => this.auf(methode, ok)), methode);
+    return mitFrist(new Promise((ok) => {
+      const h = { methode, fn: (p) => (this.hoerer.splice(this.hoerer.indexOf(h), 1), ok(p)) };
+      this.hoerer.push(h);
+    }), methode);
   }
 }
 
@@ -187,12 +196,15 @@ async function starteChromium() {
       const m = ausgabe.match(/DevTools listening on (ws:\/\/\S+)/);
       if (m) ok(m[1]);
     });
+    chromium.on('error', fehler);
     chromium.on('exit', (status) => fehler(new Error(`chromium ended (${status}): ${ausgabe}`)));
   }), 'chromium start');
 }
 
+const laeuft = () => chromium && chromium.exitCode === null && chromium.signalCode === null;
+
 async function beenden() {
-  if (chromium && chromium.exitCode === null && chromium.signalCode === null) {
+  if (laeuft()) {
     const ende = new Promise((ok) => chromium.on('exit', ok));
     try {
       process.kill(-chromium.pid, 'SIGKILL');
@@ -203,6 +215,13 @@ async function beenden() {
 }
 process.on('SIGINT', () => beenden().finally(() => process.exit(1)));
 process.on('SIGTERM', () => beenden().finally(() => process.exit(1)));
+// Last resort, also after an uncaught error (a closed stdout, say): nothing may outlive the driver.
+process.on('exit', () => {
+  try {
+    if (laeuft()) process.kill(-chromium.pid, 'SIGKILL');
+  } catch {}
+  rmSync(arbeit, { recursive: true, force: true, maxRetries: 5 });
+});
 
 async function pruefen() {
   const ws = new WebSocket(await starteChromium());
@@ -212,26 +231,24 @@ async function pruefen() {
   cdp.sitzung = (await cdp.senden('Target.attachToTarget', { targetId, flatten: true })).sessionId;
 
   // Everything the page does that it must not, with the case it happened in.
-  let aktuell = 'start';
   const vorfaelle = { 'requests leaving the page': [], 'exceptions': [], 'console errors': [], 'CSP violations': [],
     'dialogs': [] };
-  const eigen = (url) => url.split(/[?#]/)[0] === seiteUrl;
-  cdp.auf('Network.requestWillBeSent', (p) => eigen(p.request.url) ||
-    vorfaelle['requests leaving the page'].push(`${aktuell}: ${p.request.url.slice(0, 100)}`));
-  cdp.auf('Runtime.exceptionThrown', (p) => vorfaelle.exceptions.push(
-    `${aktuell}: ${p.exceptionDetails.exception?.description ?? p.exceptionDetails.text}`));
+  // Shortened: a data: URL in a message can be the whole WebAssembly module.
+  const notiere = (art, text) => vorfaelle[art].push(`${aktuell}: ${text.split('\n')[0].slice(0, 160)}`);
+  cdp.auf('Network.requestWillBeSent', ({ request: r }) => r.url.split(/[?#]/)[0] === seiteUrl ||
+    notiere('requests leaving the page', r.url));
+  cdp.auf('Runtime.exceptionThrown', ({ exceptionDetails: d }) =>
+    notiere('exceptions', d.exception?.description ?? d.text));
   cdp.auf('Runtime.consoleAPICalled', (p) => {
     const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
-    if (text.includes('Refused to')) vorfaelle['CSP violations'].push(`${aktuell}: ${text}`);
-    else if (p.type === 'error') vorfaelle['console errors'].push(`${aktuell}: ${text}`);
+    if (text.includes('Refused to')) notiere('CSP violations', text);
+    else if (p.type === 'error') notiere('console errors', text);
   });
-  cdp.auf('Log.entryAdded', ({ entry }) => {
-    if (entry.source === 'security' || entry.text.includes('Refused to')) {
-      vorfaelle['CSP violations'].push(`${aktuell}: ${entry.text}`);
-    }
+  cdp.auf('Log.entryAdded', ({ entry: e }) => {
+    if (e.source === 'security' || e.text.includes('Refused to')) notiere('CSP violations', e.text);
   });
   cdp.auf('Page.javascriptDialogOpening', (p) => {
-    vorfaelle.dialogs.push(`${aktuell}: ${p.type} ${JSON.stringify(p.message)}`);
+    notiere('dialogs', `${p.type} ${JSON.stringify(p.message)}`);
     cdp.senden('Page.handleJavaScriptDialog', { accept: false }).catch(() => {});
   });
   for (const domaene of ['Page', 'Runtime', 'Network', 'Log']) await cdp.senden(`${domaene}.enable`);
@@ -253,6 +270,7 @@ async function pruefen() {
   const oeffne = async (text, args) => {
     const url = text === undefined ? seiteUrl : `${seiteUrl}?${new URLSearchParams({ text, args })}`;
     const geladen = cdp.naechstes('Page.loadEventFired');
+    geladen.catch(() => {}); // awaited below, unless the navigation fails first
     const r = await cdp.senden('Page.navigate', { url });
     if (r.errorText) throw new Error(`navigation: ${r.errorText}`);
     await geladen;
@@ -269,66 +287,58 @@ async function pruefen() {
   // The default page: H~AGC~OH with the args it shows (-a0.1 when its URL holds none).
   aktuell = 'default page';
   const zeiten = [];
-  await oeffne();
-  let z = await zustand();
-  zeiten.push(z.ersteAnzeigeMs);
-  const ersteAnzeigeMs = z.ersteAnzeigeMs;
-  const standardArgs = z.suche ? new URLSearchParams(z.suche).get('args') ?? '' : '-a0.1';
-  melde(`default page ${bezeichnung('H~AGC~OH', standardArgs)}`, vergleiche(z, 'H~AGC~OH', standardArgs).fehler);
+  let z;
+  const standardOk = await pruefe(async () => {
+    await oeffne();
+    z = await zustand();
+    zeiten.push(z.ersteAnzeigeMs);
+    const args = z.suche ? new URLSearchParams(z.suche).get('args') ?? '' : '-a0.1';
+    aktuell = `default page ${bezeichnung('H~AGC~OH', args)}`;
+    return vergleiche(z, 'H~AGC~OH', args).fehler;
+  });
+  const ersteAnzeigeMs = zeiten[0];
 
-  for (const schritt of SCHRITTE) {
+  // Each step builds on the one before, and all on the default page.
+  for (const schritt of standardOk ? SCHRITTE : []) {
     aktuell = schritt.name;
-    let fehler;
-    try {
+    await pruefe(async () => {
       await auswerten(schritt.aktion);
       await warteAufStand(z.stand + 1);
       z = await zustand();
       const q = new URLSearchParams(z.suche);
       const [text, args] = [q.get('text'), q.get('args') ?? ''];
-      if (text === null) fehler = `location.search holds no text: ${JSON.stringify(z.suche)}`;
-      else if (text !== z.eingabe) fehler = `URL text ${JSON.stringify(text)}, #text ${JSON.stringify(z.eingabe)}`;
-      else {
-        const v = vergleiche(z, text, args, text.includes('\n'));
-        fehler = v.fehler ?? (v.doc ? schritt.erwartet(v.doc, text) : 'no document');
-        if (fehler === true) fehler = null;
-      }
-      aktuell = `${schritt.name} ${bezeichnung(text ?? '', args)}`;
-    } catch (e) {
-      fehler = e.message;
-    }
-    melde(aktuell, fehler);
+      if (text === null) return `location.search holds no text: ${JSON.stringify(z.suche)}`;
+      aktuell = `${schritt.name} ${bezeichnung(text, args)}`;
+      if (text !== z.eingabe) return `URL text ${JSON.stringify(text)}, #text ${JSON.stringify(z.eingabe)}`;
+      const v = vergleiche(z, text, args, text.includes('\n'));
+      return v.fehler ?? schritt.erwartet(v.doc, text);
+    });
   }
 
   for (const fall of FAELLE) {
     aktuell = bezeichnung(fall.text, fall.args);
-    let fehler;
-    try {
+    await pruefe(async () => {
       await oeffne(fall.text, fall.args);
       z = await zustand();
       zeiten.push(z.ersteAnzeigeMs);
       if (fall.abgelehnt) {
-        fehler = !z.meldung?.trim() ? '#meldung is empty' : z.json !== '' ? `#json not empty: ${z.json?.slice(0, 80)}` : null;
-      } else {
-        fehler = vergleiche(z, fall.text, fall.args, fall.stapel).fehler;
+        if (!z.meldung?.trim()) return '#meldung is empty';
+        return z.json === '' ? null : `#json not empty: ${z.json?.slice(0, 80)}`;
       }
-      if (!fehler && fall.feindlich) {
-        // Let a handler that slipped through have its turn before looking.
-        await new Promise((ok) => setTimeout(ok, 200));
-        z = await zustand();
-        if (z.bilder) fehler = `${z.bilder} <img> element(s) in the page`;
-        else if (vorfaelle.dialogs.some((d) => d.startsWith(aktuell))) fehler = 'a dialog opened';
-        else if (!z.sichtbar.includes(fall.text)) fehler = 'the text is not shown as typed';
-      }
-    } catch (e) {
-      fehler = e.message;
-    }
-    melde(aktuell, fehler);
+      const fehler = vergleiche(z, fall.text, fall.args, fall.stapel).fehler;
+      if (fehler || !fall.feindlich) return fehler;
+      // Let a handler that slipped through have its turn before looking.
+      await new Promise((ok) => setTimeout(ok, 200));
+      z = await zustand();
+      if (z.bilder) return `${z.bilder} <img> element(s) in the page`;
+      if (vorfaelle.dialogs.some((d) => d.startsWith(aktuell))) return 'a dialog opened';
+      return z.sichtbar.includes(fall.text) ? null : 'the text is not shown as typed';
+    });
   }
 
   if (foto) {
     aktuell = `screenshot ${foto}`;
-    let fehler = null;
-    try {
+    await pruefe(async () => {
       await cdp.senden('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1,
         mobile: false });
       await oeffne('H~AGC~OH', '-a0.25 --isotope');
@@ -336,10 +346,8 @@ async function pruefen() {
       const { data } = await cdp.senden('Page.captureScreenshot', { format: 'png', captureBeyondViewport: true,
         clip: { x: 0, y: 0, width: Math.ceil(g.width), height: Math.ceil(g.height), scale: 1 } });
       writeFileSync(foto, Buffer.from(data, 'base64'));
-    } catch (e) {
-      fehler = e.message;
-    }
-    melde(aktuell, fehler);
+      return null;
+    });
   }
 
   for (const [was, liste] of Object.entries(vorfaelle)) {
