@@ -15,6 +15,7 @@ window.zendrak = { stand: 0, ersteAnzeigeMs: null };
 let modul = null;
 const zustand = { text: "H~AGC~OH", args: "-a0.1" };
 let letzterLauf = null; // the JSON run of the state shown: { status, bytes, dokument, fehl }
+let feldmeldung = ""; // what the controls could not take, shown with the next update
 
 // ---------------------------------------------------------------------------------------------------------------
 // Texts as the program sees them: Latin-1 bytes.
@@ -62,13 +63,37 @@ function lauf(args, stapel) {
   return { status, bytes, fehl };
 }
 
-// A number as the program prints it with "%.*f".
+// A number as the program prints it with "%.*f"; ganz() for whole numbers.
 function zahl(wert, stellen) {
   if (typeof wert !== "number") return "";
   const ptr = modul._zendrak_web_zahl(wert, stellen);
   let ende = ptr;
   while (modul.HEAPU8[ende] !== 0) ++ende;
   return latin1Text(modul.HEAPU8.subarray(ptr, ende));
+}
+
+const ganz = (wert) => zahl(wert, 0);
+
+// A setting's value in a field: at least the given decimals, more where they are needed to read back the same
+// value, so that a field never changes a setting by rounding it.
+function feldwert(wert, stellen) {
+  for (let d = stellen; d < 9; ++d) {
+    const text = zahl(wert, d);
+    if (Number(text) === wert) return text;
+  }
+  return zahl(wert, 9);
+}
+
+// The document of a run, or null where the program wrote none (or, given a text it reads as options, wrote
+// something else).
+function dokumentVon(l) {
+  if (l.status !== 0 && l.status !== 3) return null;
+  try {
+    const dokument = JSON.parse(latin1Text(l.bytes));
+    return dokument && Array.isArray(dokument.results) ? dokument : null;
+  } catch (e) {
+    return null;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -89,8 +114,11 @@ function ablehnung(args, textBytes) {
     }
     if (latin1Bytes(a) === null) return "Die Argumente enthalten Zeichen ausserhalb von Latin-1.";
   }
-  const zeilen = zustand.text.split("\n").length - 1;
-  if (zeilen > HOECHSTE_ZEILEN) return `Hoechstens ${HOECHSTE_ZEILEN} Zeilen; dieser Text hat ${zeilen}.`;
+  if (!istStapel() && zustand.text.startsWith("-")) {
+    return "Ein Text, der mit - beginnt, waere fuer das Programm eine Option; bitte ohne - schreiben.";
+  }
+  const zeilen = zustand.text.split("\n").length - (zustand.text.endsWith("\n") ? 1 : 0);
+  if (zeilen > HOECHSTE_ZEILEN) return `Hoechstens 10000 Zeilen; dieser Text hat mehr.`;
   return null;
 }
 
@@ -157,7 +185,7 @@ function werteZeigen(e, stellen) {
   eintrag("Summenformel mit Seitenketten-Schutzgruppen", e.protected_sum_formula, true);
   eintrag("MG mit Seitenketten", zahl(e.protected_average_mass, stellen), true);
   eintrag("MG mit Seitenketten, isotopenrein", zahl(e.protected_monoisotopic_mass, stellen), true);
-  if (e.resin && gueltig) eintrag("Harz", `${e.resin.name}: ${e.resin.mg} mg`);
+  if (e.resin && gueltig) eintrag("Harz", `${e.resin.name}: ${ganz(e.resin.mg)} mg`);
 }
 
 const SVG = "http://www.w3.org/2000/svg";
@@ -178,11 +206,13 @@ function msZeigen(e, stellen) {
   leeren(bild);
   $("ms-hinweis").textContent = "";
   if (!e || e.errors.length > 0) {
+    bild.parentElement.hidden = true;
     $("ms-hinweis").textContent = "Kein gueltiges Ergebnis.";
     return;
   }
-  for (const m of e.mz) zeile(mzBody, [String(m.charge), zahl(m.monoisotopic, stellen), zahl(m.average, stellen)]);
+  for (const m of e.mz) zeile(mzBody, [ganz(m.charge), zahl(m.monoisotopic, stellen), zahl(m.average, stellen)]);
   const muster = e.isotope_pattern;
+  bild.parentElement.hidden = !muster || muster.monoisotopic_mass === null || muster.peaks.length === 0;
   if (!muster || muster.monoisotopic_mass === null) {
     $("ms-hinweis").textContent = e.warnings.find((w) => w.startsWith("kein Isotopenmuster") || w.startsWith("Formel zu gross")) ||
       "Kein Isotopenmuster.";
@@ -206,7 +236,7 @@ function msZeigen(e, stellen) {
     bild.appendChild(svgNeu("text", { x: links - 6, y: y(i) + 4, "text-anchor": "end" }, zahl(i, 0)));
   }
   bild.appendChild(svgNeu("text", { x: 4, y: oben + 8 }, "%"));
-  const jederWievielte = Math.ceil(peaks.length / 10);
+  const jederWievielte = Math.ceil(peaks.length / 6); // labels of up to eight digits must not touch
   peaks.forEach((p, n) => {
     const balken = svgNeu("rect", {
       x: x(p.mass) - balkenBreite / 2, y: y(p.relative_intensity), width: balkenBreite,
@@ -229,11 +259,11 @@ function peptideZeigen(dokument, stellen) {
   if (abschnitt.hidden) return;
   const ergebnisse = dokument.results;
   $("peptide-hinweis").textContent = ergebnisse.length > GEZEIGTE_ZEILEN
-    ? `Die ersten ${GEZEIGTE_ZEILEN} von ${ergebnisse.length} Zeilen; JSON und CSV enthalten alle.` : "";
+    ? `Die ersten ${ganz(GEZEIGTE_ZEILEN)} von ${ganz(ergebnisse.length)} Zeilen; JSON und CSV enthalten alle.` : "";
   for (const e of ergebnisse.slice(0, GEZEIGTE_ZEILEN)) {
     const gueltig = e.errors.length === 0;
-    zeile(tbody, [String(e.line), e.input, e.notation || "", gueltig ? zahl(e.average_mass, stellen) : "",
-      gueltig ? zahl(e.monoisotopic_mass, stellen) : "", gueltig ? e.sum_formula || "" : "", e.errors.join("; ")]);
+    zeile(tbody, [ganz(e.line), e.input, e.notation || "", gueltig ? zahl(e.average_mass, stellen) : "",
+      gueltig ? zahl(e.monoisotopic_mass, stellen) : "", gueltig ? e.sum_formula || "" : "", [...e.errors, ...e.warnings].join("; ")]);
   }
 }
 
@@ -250,11 +280,11 @@ function berichtZeigen(dokument) {
   $("bericht-kopf").textContent = `Mengen fuer ${zahl(s.scale_mmol, 2)} mmol-Ansatz; jeweils eine Reservemenge von ` +
     `${zahl(s.reserve_ml, 1)} ml eingerechnet.` + (b.approximate ? " Naeherungswerte." : "");
   for (const z of b.building_blocks) {
-    zeile(tbody, [z.letter, z.name, String(z.couplings), String(z.cycles), zahl(z.concentration_mol_per_l, 2),
-      zahl(z.v1_ml, 1), z.v2_ml === null ? "" : String(z.v2_ml), zahl(z.molar_mass, 2), zahl(z.grams, 2)]);
+    zeile(tbody, [z.letter, z.name, ganz(z.couplings), ganz(z.cycles), zahl(z.concentration_mol_per_l, 2),
+      zahl(z.v1_ml, 1), ganz(z.v2_ml), zahl(z.molar_mass, 2), zahl(z.grams, 2)]);
   }
   const punkt = (text) => liste.appendChild(neu("li", text));
-  if (b.resin) punkt(`Harz: ${b.resin.name} ${zahl(b.resin.loading_mmol_per_g, 3)} mmol/g: ${b.resin.mg} mg`);
+  if (b.resin) punkt(`Harz: ${b.resin.name} ${zahl(b.resin.loading_mmol_per_g, 3)} mmol/g: ${ganz(b.resin.mg)} mg`);
   const a = b.activator, base = b.base, d = b.deprotection;
   punkt(`Aktivator: ${zahl(a.ml, 0)} ml 0.5 M HBTU in DMF: ${zahl(a.hbtu_g, 2)} g HBTU + ${zahl(a.dmf_ml, 1)} ml DMF`);
   punkt(`Base: ${zahl(base.ml, 1)} ml 2 M DIEA in NMP: ${zahl(base.diea_ml, 1)} ml DIEA + ${zahl(base.nmp_ml, 1)} ml NMP`);
@@ -265,19 +295,20 @@ function berichtZeigen(dokument) {
   punkt(`DMF: ${zahl(b.dmf_ml, 0)} ml`);
   if (b.acetylation) {
     const ac = b.acetylation;
-    punkt(`Acetylieren: ${ac.ml} ml CH2Cl2 + ${ac.diea_ul} ul DIEA + ${ac.ac2o_ul} ul Ac2O, 1 Std schuetteln`);
+    punkt(`Acetylieren: ${ganz(ac.ml)} ml CH2Cl2 + ${ganz(ac.diea_ul)} ul DIEA + ${ganz(ac.ac2o_ul)} ul Ac2O, ` +
+      "1 Std schuetteln");
   }
-  for (const i of b.ignored) punkt(`Peptid ${i.peptide}, Stelle ${i.position}: ${i.character} ignoriert`);
+  for (const i of b.ignored) punkt(`Peptid ${ganz(i.peptide)}, Stelle ${ganz(i.position)}: ${i.character} ignoriert`);
 }
 
 // The controls as the program's settings show them.
 function bedienungSetzen(s) {
   $("modus-formel").checked = s.formula;
   $("modus-peptid").checked = !s.formula;
-  $("ansatz").value = zahl(s.scale_mmol, 2);
-  $("beladung").value = zahl(s.resin_loading_mmol_per_g, 3);
-  $("reserve").value = zahl(s.reserve_ml, 1);
-  $("stellen").value = String(s.decimals);
+  $("ansatz").value = $("ansatz").dataset.gueltig = feldwert(s.scale_mmol, 2);
+  $("beladung").value = $("beladung").dataset.gueltig = feldwert(s.resin_loading_mmol_per_g, 3);
+  $("reserve").value = $("reserve").dataset.gueltig = feldwert(s.reserve_ml, 1);
+  $("stellen").value = ganz(s.decimals);
   $("amid").checked = s.amide;
   $("acetyl").checked = s.acetyl;
   $("cys-mmt").checked = s.cys_mmt;
@@ -291,16 +322,16 @@ function bedienungSetzen(s) {
 function aktualisieren() {
   const args = argumente();
   const meldung = ablehnung(args, latin1Bytes(zustand.text));
-  $("meldung").textContent = meldung || "";
+  $("meldung").textContent = meldung || feldmeldung;
+  feldmeldung = "";
   $("args").value = zustand.args;
   urlSchreiben();
   letzterLauf = null;
   let dokument = null;
   if (!meldung) {
     const l = datenlauf("--json", args);
-    const ok = l.status === 0 || l.status === 3;
-    const text = ok ? latin1Text(l.bytes) : "";
-    if (ok) dokument = JSON.parse(text);
+    dokument = dokumentVon(l);
+    const text = dokument ? latin1Text(l.bytes) : "";
     letzterLauf = { ...l, text, dokument };
     $("json").textContent = text;
     $("stderr").textContent = l.fehl;
@@ -312,10 +343,10 @@ function aktualisieren() {
   if (dokument) bedienungSetzen(dokument.settings);
   werteZeigen(dokument && dokument.results[0], stellen);
   let figuren = null;
-  if (dokument && dokument.results.length > 0) {
-    const erster = istStapel() ? dokument.results[0].input : zustand.text;
-    const l = lauf([...args, "--json", "--mz=5", "--isotope", erster]);
-    if (l.status === 0 || l.status === 3) figuren = JSON.parse(latin1Text(l.bytes)).results[0];
+  const erster = dokument && dokument.results.length > 0 ? dokument.results[0].input : "";
+  if (erster !== "" && !erster.startsWith("-")) { // as an argument, a text with - would be read as options
+    const figurenDokument = dokumentVon(lauf([...args, "--json", "--mz=5", "--isotope", erster]));
+    if (figurenDokument) figuren = figurenDokument.results[0];
   }
   msZeigen(figuren, stellen);
   peptideZeigen(dokument, stellen);
@@ -328,18 +359,19 @@ function aktualisieren() {
 // The arguments made from the controls; the long options given before stay.
 function argsAusBedienung() {
   const neueArgs = [];
+  // A field the options cannot express keeps its last valid value, and says so; the other controls still act.
+  const meldungen = [];
   const wert = (id, muster, min, max, name) => {
-    const text = $(id).value.trim();
-    if (!muster.test(text) || Number(text) < min || Number(text) > max) {
-      $("meldung").textContent = `${name}: ${$(id).title} als Ziffer.Ziffern`;
-      return null;
-    }
-    return text;
+    const feld = $(id);
+    const text = feld.value.trim();
+    if (muster.test(text) && Number(text) >= min && Number(text) <= max) return text;
+    meldungen.push(`${name}: ${feld.title}`);
+    return feld.dataset.gueltig;
   };
   const ansatz = wert("ansatz", /^[0-9]\.[0-9]+$/, 0.01, 9.99, "Ansatzgroesse");
   const beladung = wert("beladung", /^[0-9]\.[0-9]+$/, 0.01, 9.99, "Beladung");
-  const reserve = wert("reserve", /^[0-9](\.[0-9])?$/, 0, 9.9, "Reservevolumen");
-  if (ansatz === null || beladung === null || reserve === null) return null;
+  const reserve = wert("reserve", /^[0-9](\.[0-9]+)?$/, 0, 9.9, "Reservevolumen");
+  feldmeldung = meldungen.join("; ");
   neueArgs.push("-a" + ansatz);
   if (Number(beladung) !== 0.6) neueArgs.push("-b" + beladung);
   if (Number(reserve) !== 0.5) neueArgs.push("-z" + reserve);
@@ -378,9 +410,7 @@ function verbinden() {
     spaeter();
   });
   const bedienung = () => {
-    const args = argsAusBedienung();
-    if (args === null) return;
-    zustand.args = args;
+    zustand.args = argsAusBedienung();
     spaeter();
   };
   for (const id of ["modus-peptid", "modus-formel", "stellen", "amid", "acetyl", "cys-mmt", "conz-variabel", "reihenfolge"]) {

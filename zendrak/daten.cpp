@@ -479,20 +479,34 @@ int erster_text(Lauf &l, const Aufruf &a, bool stapel) {
 }  // namespace
 
 std::string zahl_text(double wert) {
-  std::array<char, 64> text{};
 #if defined(__cpp_lib_to_chars)
+  std::array<char, 64> text{};
   const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
   if (fehler != std::errc()) return "null";
   return std::string(text.data(), ende);
 #else
-  // Without to_chars for floating point: the fewest significant digits that read back as the same double.
-  if (!std::isfinite(wert)) return "null";
-  for (int stellen = 1; stellen <= 17; ++stellen) {
-    std::snprintf(text.data(), text.size(), "%.*g", stellen, wert);
-    if (std::strtod(text.data(), nullptr) == wert) break;
-  }
-  return text.data();
+  return zahl_text_mit_snprintf(wert);
 #endif
+}
+
+std::string zahl_text_mit_snprintf(double wert) {
+  if (!std::isfinite(wert)) return "null";
+  std::array<char, 400> text{};  // a fixed text of the largest double has 309 digits before the point
+  // The fewest digits that read back as the same double, in one format: snprintf rounds correctly, so the first
+  // precision that reads back gives the digits that to_chars gives.
+  const auto kuerzeste = [&](bool fest, int bis) {
+    for (int stellen = 0; stellen <= bis; ++stellen) {
+      if (fest)
+        std::snprintf(text.data(), text.size(), "%.*f", stellen, wert);
+      else
+        std::snprintf(text.data(), text.size(), "%.*e", stellen, wert);
+      if (std::strtod(text.data(), nullptr) == wert) break;
+    }
+    return std::string(text.data());
+  };
+  const std::string wissenschaftlich = kuerzeste(false, 16);
+  const std::string fest = kuerzeste(true, 340);
+  return fest.size() <= wissenschaftlich.size() ? fest : wissenschaftlich;  // as to_chars: fixed on a tie
 }
 
 std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus) { return std::make_unique<JsonSchreiber>(aus); }

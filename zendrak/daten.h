@@ -76,5 +76,7 @@ std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus);
 
 // The shortest text that reads back as the same double; '.' as the decimal point in every locale.
 std::string zahl_text(double wert);
+// The same made with snprintf alone, for C++ libraries without to_chars for floating point (WebAssembly).
+std::string zahl_text_mit_snprintf(double wert);
 
 }  // namespace zendrak

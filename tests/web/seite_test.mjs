@@ -30,6 +30,7 @@ const FAELLE = [
   { text: 'H~AGC~OH\u2013', args: '', abgelehnt: true }, // outside Latin-1: the program would see other bytes
   { text: 'H~AGC~OH', args: '-m', abgelehnt: true },
   { text: 'H~AGC~OH', args: '--json', abgelehnt: true },
+  { text: '--help', args: '', abgelehnt: true }, // the program would read it as an option
 ];
 
 // Interactions on the default page, in this order; `erwartet` is checked on the program's document for the
@@ -41,6 +42,14 @@ const SCHRITTE = [
     erwartet: (doc, text) => (text === 'H~KLM~OH' ? null : `URL text ${JSON.stringify(text)}`) },
   { name: 'clicking #amid', aktion: `document.getElementById('amid').click()`,
     erwartet: (doc) => (doc.settings?.amide === true ? null : 'settings.amide is not true') },
+  { name: 'choosing 5 decimals in #stellen',
+    aktion: `{ const s = document.getElementById('stellen'); s.value = '5';
+               s.dispatchEvent(new Event('change', { bubbles: true })); }`,
+    erwartet: (doc) => (doc.settings?.decimals === 5 ? null : 'settings.decimals is not 5') },
+  { name: 'typing 0.25 into #ansatz',
+    aktion: `{ const a = document.getElementById('ansatz'); a.value = '0.25';
+               a.dispatchEvent(new Event('change', { bubbles: true })); }`,
+    erwartet: (doc) => (doc.settings?.scale_mmol === 0.25 ? null : 'settings.scale_mmol is not 0.25') },
   { name: 'choosing #modus-formel', aktion: `document.getElementById('modus-formel').click()`,
     erwartet: (doc) => (doc.settings?.formula === true ? null : 'settings.formula is not true') },
 ];
@@ -135,7 +144,13 @@ function vergleiche(zustand, text, args, stapel) {
   } catch (e) {
     return { fehler: `#json is no JSON (${e.message}): ${JSON.stringify(zustand.json.slice(0, 80))}` };
   }
-  return { fehler: unterschied(doc, erwartet), doc };
+  const fehler = unterschied(doc, erwartet);
+  // Without an isotope pattern (whose last bits may differ) the page's text is the program's, byte for byte: the
+  // same bytes the download button gives.
+  if (!fehler && !p.json.includes('"isotope_pattern"') && zustand.json !== p.json) {
+    return { fehler: '#json has the same values as the program, but not the same text', doc };
+  }
+  return { fehler, doc };
 }
 
 // The DevTools protocol over one WebSocket, with the page's commands in a flat session.
