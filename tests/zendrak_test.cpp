@@ -327,9 +327,26 @@ TEST(Abruf, WieDieKommandozeile) {
 // The JSON numbers of a build without to_chars for floating point (WebAssembly) are made with snprintf: the same
 // texts, so that the page's downloads equal the program's.
 TEST(Zahltext, MitSnprintfWieToChars) {
-  std::vector<double> werte = {0.0,  -0.0,   0.1,      10,      100,    400,    1e-4,  1e21,   1e22,
-                               1e23, 5e-324, DBL_MAX,  DBL_MIN, -1.5,   1870,   0.2,   2.6666666666666665,
-                               249.29080000000002, 123456789012345680.0, 0.30000000000000004};
+  std::vector<double> werte = {0.0,
+                               -0.0,
+                               0.1,
+                               10,
+                               100,
+                               400,
+                               1e-4,
+                               1e21,
+                               1e22,
+                               1e23,
+                               5e-324,
+                               DBL_MAX,
+                               DBL_MIN,
+                               -1.5,
+                               1870,
+                               0.2,
+                               2.6666666666666665,
+                               249.29080000000002,
+                               123456789012345680.0,
+                               0.30000000000000004};
   std::mt19937_64 zufall(20261212);
   while (werte.size() < 3000) {
     const std::uint64_t bits = zufall();
