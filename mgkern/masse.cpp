@@ -50,21 +50,68 @@ const Massenzeile *suche_zeile(const char *p, bool &actinium) {
   return nullptr;
 }
 
-// The mass of the symbol at p, 0 if no table knows it; p moves past a known symbol only.
-double symbolmasse(const char *&p, int modus) {
+// The mass of the symbol at p, 0 if no table knows it, and how many characters it takes (0 for none).
+double symbol_lesen(const char *p, int modus, std::size_t &laenge, bool &actinium) {
   const char c = *p;
   const char n = p[1];
+  laenge = 0;
+  actinium = false;
   if (ist_klein(n) || ((c == 'P' || c == 'M') && n == 'Z')) {
-    bool actinium = false;
     const Massenzeile *zeile = suche_zeile(p, actinium);
     if (zeile == nullptr) return 0.0;
-    if (actinium) set_actinium_warnung();
-    p += zeile->symbol.size();
+    laenge = zeile->symbol.size();
     return zeile->*massenspalte<Massenzeile>(modus);
   }
   const double masse = einzelzeichen[static_cast<std::size_t>(c - 'A')].*massenspalte<Zeichenmassen>(modus);
-  if (masse != 0.0) ++p;
+  if (masse != 0.0) laenge = 1;
   return masse;
+}
+
+// The same as the scan reads it: p moves past a known symbol only, and Ac is noted for the warning.
+double symbolmasse(const char *&p, int modus) {
+  std::size_t laenge = 0;
+  bool actinium = false;
+  const double masse = symbol_lesen(p, modus, laenge, actinium);
+  if (actinium) set_actinium_warnung();
+  p += laenge;
+  return masse;
+}
+
+// The masses the scan reads in a normalised peptide "H-AlaGly-OH", by mode (0 average, 1 isotopic): each
+// residue's code in the chain, followed by a capital or '-', and the end groups' symbols. A residue's mass is 0
+// where the scan would not read its code as one item of a known symbol without a warning.
+struct Peptidmassen {
+  std::array<std::array<double, 2>, 26> rest{};
+  std::array<double, 2> h{}, ace{}, o{}, n{};
+};
+
+Peptidmassen peptidmassen_lesen() {
+  Peptidmassen t;
+  // One item as the scan reads it from a text, provided it takes exactly the characters expected.
+  const auto posten = [](std::string_view text, std::size_t erwartet, int modus) {
+    std::array<char, 8> puffer{};
+    text.copy(puffer.data(), text.size());
+    std::size_t laenge = 0;
+    bool actinium = false;
+    const double masse = symbol_lesen(puffer.data(), modus, laenge, actinium);
+    return (laenge == erwartet && !actinium) ? masse : 0.0;
+  };
+  for (int modus = 0; modus < 2; ++modus) {
+    const auto m = static_cast<std::size_t>(modus);
+    for (std::size_t i = 0; i < aminos.size(); ++i) {
+      std::array<char, 5> code{};  // the code, then '-' as after the chain's last residue
+      std::string_view(aminos[i].code).copy(code.data(), 3);
+      code[3] = '-';
+      const double vor_strich = posten({code.data(), 4}, 3, modus);
+      code[3] = 'A';  // or a capital, as before the next residue
+      t.rest[i][m] = (posten({code.data(), 4}, 3, modus) == vor_strich) ? vor_strich : 0.0;
+    }
+    t.h[m] = posten("H-", 1, modus);
+    t.ace[m] = posten("Ace-", 3, modus);
+    t.o[m] = posten("OH", 1, modus);
+    t.n[m] = posten("NH2", 1, modus);
+  }
+  return t;
 }
 
 double wiege(const char *p, const char **ende, int modus, int tiefe);
@@ -165,6 +212,35 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
 }
 
 }  // namespace
+
+namespace mgkern {
+
+bool kurze_wege = true;
+
+// "H-" or "Ace-", the codes, then "-OH" or "-NH2", summed as the scan sums its items: each count times its
+// mass, added in the text's order. A count of 1 or 2 multiplies exactly, so the doubles are the scan's.
+bool peptidmasse(const char *text, int modus, double &masse) {
+  Peptidnotation n;
+  if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
+  static const Peptidmassen tabelle = peptidmassen_lesen();
+  const auto m = static_cast<std::size_t>(modus & 1);
+  const double anfang = n.acetyl ? tabelle.ace[m] : tabelle.h[m];
+  const double ende = n.amid ? tabelle.n[m] : tabelle.o[m];
+  if (anfang == 0.0 || ende == 0.0 || tabelle.h[m] == 0.0) return false;
+  double ergebnis = 0.0;
+  ergebnis += 1 * anfang;
+  for (const char c : n.kette) {
+    const double rest = tabelle.rest[static_cast<std::size_t>(c - 'A')][m];
+    if (rest == 0.0) return false;
+    ergebnis += 1 * rest;
+  }
+  ergebnis += 1 * ende;
+  ergebnis += (n.amid ? 2 : 1) * tabelle.h[m];
+  masse = ergebnis;
+  return true;
+}
+
+}  // namespace mgkern
 
 extern "C" {
 

@@ -90,6 +90,10 @@ int klammertest(const char *text) {
 
 double calculate_mol_weight(const char *formula, int mode) {
   if (formula == nullptr) formula = "";
+  if (double masse = 0.0; peptidmasse(formula, mode, masse)) {
+    if (get_actinium_warnung() > 0) warnung1("Hinweis: Ac = Actinium, Ace = Acetyl");
+    return masse;
+  }
   const std::size_t laenge = std::strlen(formula);
   if (laenge > (INT_MAX - 1) / 4) {  // the normaliser counts in int
     fehler1("zu wenig Speicher");

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -310,6 +311,22 @@ const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid) {
 
 bool ebene(const char *&p, int tiefe, Zaehler &zaehler);
 
+// Adds what a symbol stands for, times its count: a table formula, else an element; else reports it.
+void symbol_zaehlen(std::string_view symbol, bool peptid, int anzahl, Zaehler &zaehler) {
+  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid)) {
+    zaehler.addiere(*formel, anzahl);
+    return;
+  }
+  const int nummer = element_von(symbol);
+  if (nummer >= 0) {
+    zaehler.addiere(static_cast<std::size_t>(nummer), anzahl);
+    return;
+  }
+  std::array<char, symbolgroesse> text{};
+  symbol.copy(text.data(), symbol.size());
+  fehler2("Unbekanntes Element: ", text.data());
+}
+
 // A symbol times its count. False if no symbol stands at p: that ends the whole call.
 bool symbolposten(const char *&p, bool peptid, Zaehler &zaehler) {
   const char *rest = p;
@@ -318,19 +335,7 @@ bool symbolposten(const char *&p, bool peptid, Zaehler &zaehler) {
     fehler1s("ungueltiges Symbol: %s in getsummenformel()", rest);
     return false;
   }
-  const int anzahl = lies_anzahl(p);
-  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid)) {
-    zaehler.addiere(*formel, anzahl);
-    return true;
-  }
-  const int nummer = element_von(symbol);
-  if (nummer >= 0) {
-    zaehler.addiere(static_cast<std::size_t>(nummer), anzahl);
-    return true;
-  }
-  std::array<char, symbolgroesse> text{};
-  symbol.copy(text.data(), symbol.size());
-  fehler2("Unbekanntes Element: ", text.data());
+  symbol_zaehlen(symbol, peptid, lies_anzahl(p), zaehler);
   return true;
 }
 
@@ -398,6 +403,106 @@ bool posten(const char *&p, bool peptid, int tiefe, Zaehler &zaehler) {
   return symbolposten(p, peptid, zaehler);
 }
 
+// A plain peptide's atoms over the few elements residues and end groups have (C, H, N, O, S): each residue
+// bare and protected, Cys with Mmt too, and the end groups as the general level counts their symbols.
+struct Peptidzahlen {
+  static constexpr std::size_t platz = 8;
+  using Zahlen = std::array<int, platz>;
+  std::array<std::size_t, platz> element{};
+  std::size_t elemente = 0;
+  bool passt = true;                             // false: more elements than places, or an end group unknown
+  std::array<std::array<Zahlen, 26>, 2> rest{};  // [protected][letter]
+  std::array<Zahlen, 2> cys_mmt{};               // [protected]
+  std::array<std::array<bool, 26>, 2> leer{};    // [protected][letter]: no formula
+  std::array<Zahlen, 2> anfang{};                // H~, Ace~
+  std::array<Zahlen, 2> ende{};                  // ~OH, ~NH2
+  std::array<std::size_t, platz> folge{};        // the places in the order the result is written
+
+  void eintragen(std::size_t nummer, int anzahl, Zahlen &ziel) {
+    std::size_t k = 0;
+    while (k < elemente && element[k] != nummer) ++k;
+    if (k == elemente) {
+      if (elemente == platz) {
+        passt = false;
+        return;
+      }
+      element[elemente++] = nummer;
+    }
+    ziel[k] += anzahl;
+  }
+  void eintragen(const Zerlegung &formel, int mal, Zahlen &ziel) {
+    for (std::size_t i = 0; i < formel.anzahl_teile; ++i)
+      eintragen(formel.teile[i].element, formel.teile[i].anzahl * mal, ziel);
+  }
+  // An end group's symbol as symbol_zaehlen takes it: a table formula, else an element. None of them is a
+  // residue code, so pflag does not change it.
+  void symbol_eintragen(std::string_view symbol, int anzahl, Zahlen &ziel) {
+    for (const Restzeile &zeile : aminos)
+      if (zeile.code == symbol) passt = false;
+    if (const Zerlegung *formel = formel_des_symbols(symbol, false)) {
+      eintragen(*formel, anzahl, ziel);
+    } else if (const int nummer = element_von(symbol); nummer >= 0) {
+      eintragen(static_cast<std::size_t>(nummer), anzahl, ziel);
+    } else {
+      passt = false;  // it would be reported
+    }
+  }
+};
+
+Peptidzahlen peptidzahlen_lesen() {
+  Peptidzahlen t;
+  for (std::size_t g = 0; g < 2; ++g) {
+    for (std::size_t i = 0; i < restzerlegungen.size(); ++i) {
+      const Zerlegung &formel = g != 0 ? restzerlegungen[i].geschuetzt : restzerlegungen[i].formel;
+      t.leer[g][i] = formel.leer();
+      t.eintragen(formel, 1, t.rest[g][i]);
+    }
+    t.eintragen(g != 0 ? cys_mmt_zerlegung.geschuetzt : cys_mmt_zerlegung.formel, 1, t.cys_mmt[g]);
+  }
+  t.symbol_eintragen("H", 1, t.anfang[0]);
+  t.symbol_eintragen("Ace", 1, t.anfang[1]);
+  t.symbol_eintragen("O", 1, t.ende[0]);
+  t.symbol_eintragen("H", 1, t.ende[0]);
+  t.symbol_eintragen("N", 1, t.ende[1]);
+  t.symbol_eintragen("H", 2, t.ende[1]);
+  for (std::size_t k = 0; k < t.elemente; ++k) t.folge[k] = k;
+  std::sort(t.folge.begin(), t.folge.begin() + static_cast<std::ptrdiff_t>(t.elemente),
+            [&](std::size_t a, std::size_t b) { return rang[t.element[a]] < rang[t.element[b]]; });
+  return t;
+}
+
+// The short way for a text in plain peptide notation: its atoms summed in a handful of counters (another order
+// than the general level's, which for counts this small, 511 characters at most, gives the same), written in the
+// result's order as schreibe_ergebnis writes them. A peptide's formula always fits the result, so nothing is cut.
+// False where the text is not such or a residue has no formula (the general way then reports it).
+bool peptidsumme(const char *text, char *ergebnis) {
+  Peptidnotation n;
+  if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
+  static const Peptidzahlen tabelle = peptidzahlen_lesen();
+  if (!tabelle.passt) return false;
+  const std::size_t g = pflag != 0 ? 1 : 0;
+  Peptidzahlen::Zahlen summe = tabelle.anfang[n.acetyl ? 1 : 0];
+  for (const char c : n.kette) {
+    const auto i = static_cast<std::size_t>(c - 'A');
+    if (tabelle.leer[g][i]) return false;
+    const Peptidzahlen::Zahlen &zahl = mmt_statt_trt(i) ? tabelle.cys_mmt[g] : tabelle.rest[g][i];
+    for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) summe[k] += zahl[k];
+  }
+  const Peptidzahlen::Zahlen &ende = tabelle.ende[n.amid ? 1 : 0];
+  for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) summe[k] += ende[k];
+  char *p = ergebnis;
+  char *const grenze = ergebnis + ergebnisgroesse - 1;
+  for (std::size_t j = 0; j < tabelle.elemente; ++j) {
+    const std::size_t k = tabelle.folge[j];
+    if (summe[k] == 0) continue;
+    const std::string_view symbol = elemente[tabelle.element[k]];
+    p += symbol.copy(p, symbol.size());
+    if (summe[k] > 1) p = std::to_chars(p, grenze, summe[k]).ptr;
+  }
+  *p = '\0';
+  return true;
+}
+
 // One nesting level: items up to the text's end, a closer or a ',', where p stays. Peptide mode starts off on
 // every level. False when an invalid symbol or too deep a nesting ends the whole call.
 bool ebene(const char *&p, int tiefe, Zaehler &zaehler) {
@@ -459,6 +564,10 @@ char *getsummenformel(const char *text, const char **end) {
     return nullptr;
   }
   const char *p = (text != nullptr) ? text : "";
+  if (peptidsumme(p, ergebnis)) {
+    if (end != nullptr) *end = p + std::strlen(p);  // where the level would stop: the terminator
+    return ergebnis;
+  }
   Zaehler zaehler;
   if (!ebene(p, 0, zaehler)) return ergebnis;  // the empty text; end is not stored
   if (end != nullptr) *end = p;

@@ -146,6 +146,55 @@ constexpr bool ist_klein(int c) { return c >= 'a' && c <= 'z'; }
 constexpr bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
 constexpr bool ist_trenner(int c) { return c == '-' || c == '=' || c == '_'; }
 
+// A text in the plain peptide notation, all of it: "H" or "Ace", '~', capitals, '~', "OH" or "NH2". Most texts
+// a laboratory weighs are such; the mass and the sum formula take them by a short way that gives exactly what
+// the general scans give (the same additions in the same order), and every other text the general way.
+struct Peptidnotation {
+  bool acetyl = false;  // Ace~ rather than H~
+  bool amid = false;    // ~NH2 rather than ~OH
+  std::string_view kette;
+};
+
+// The longest text the short ways take: its normalised copy fits the general mass scan's buffer on the stack, so
+// that the two ways cannot differ by a failed allocation.
+inline constexpr std::size_t laengste_peptidnotation = 511;
+
+inline bool peptidnotation_lesen(const char *text, Peptidnotation &n) {
+  if (text == nullptr) return false;
+  const char *p = text;
+  if (p[0] == 'H' && p[1] == '~') {
+    n.acetyl = false;
+    p += 2;
+  } else if (p[0] == 'A' && p[1] == 'c' && p[2] == 'e' && p[3] == '~') {
+    n.acetyl = true;
+    p += 4;
+  } else {
+    return false;
+  }
+  const char *anfang = p;
+  while (*p >= 'A' && *p <= 'Z') ++p;
+  if (*p != '~') return false;
+  n.kette = std::string_view(anfang, static_cast<std::size_t>(p - anfang));
+  ++p;
+  if (p[0] == 'O' && p[1] == 'H' && p[2] == '\0') {
+    n.amid = false;
+    p += 2;
+  } else if (p[0] == 'N' && p[1] == 'H' && p[2] == '2' && p[3] == '\0') {
+    n.amid = true;
+    p += 3;
+  } else {
+    return false;
+  }
+  return static_cast<std::size_t>(p - text) <= laengste_peptidnotation;
+}
+
+// Whether the short ways are taken; tests and the differential fuzzer turn them off to compare.
+extern bool kurze_wege;
+
+// The short way of calculate_mol_weight: false where the text is not in plain peptide notation or holds a
+// residue the general scan would not read as one known item; the caller then goes the general way.
+bool peptidmasse(const char *text, int modus, double &masse);
+
 // Adds a digit to a count read from text; a count beyond the int range stays at INT_MAX.
 constexpr int ziffer_anhaengen(int wert, char ziffer) {
   constexpr int grenze = 2147483647;

@@ -18,6 +18,7 @@
 #include "bericht.h"
 #include "daten.h"
 #include "reagenzien.h"
+#include "tabellen.h"
 
 namespace {
 
@@ -356,6 +357,29 @@ TEST(Zahltext, MitSnprintfWieToChars) {
     werte.push_back(static_cast<double>(zufall() % 100000) / 1000.0);  // figures as the report has them
   }
   for (const double wert : werte) EXPECT_EQ(zendrak::zahl_text_mit_snprintf(wert), zendrak::zahl_text(wert)) << wert;
+}
+
+// The program's output with the kernel's short way for plain peptides and without it: the same bytes, for
+// every residue letter, every end group the notation allows and every digit flag.
+TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
+  const std::string kette = "ACDEFGHIKLMNPQRSTVWYBJO";
+  for (const std::string ziffer : {"-3", "-4", "-5", "-6", "-7", "-8", "-9"})
+    for (const std::string anfang : {"H~", "Ace~", "Ac~"})
+      for (const std::string ende : {"~OH", "~NH2"}) {
+        const std::string text = anfang + kette + ende;
+        for (const std::vector<std::string> &argumente :
+             {std::vector<std::string>{text, ziffer, "-a0.1"}, {"--json", "--mz", text, ziffer},
+              {"--csv", "--formula", text, ziffer}}) {
+          mgkern::kurze_wege = true;
+          const Ergebnis kurz = starte(argumente, "H~KLM~NH2\nq\n");
+          mgkern::kurze_wege = false;
+          const Ergebnis lang = starte(argumente, "H~KLM~NH2\nq\n");
+          mgkern::kurze_wege = true;
+          EXPECT_EQ(kurz.aus, lang.aus) << text << ' ' << argumente[0];
+          EXPECT_EQ(kurz.fehl, lang.fehl);
+          EXPECT_EQ(kurz.status, lang.status);
+        }
+      }
 }
 
 }  // namespace

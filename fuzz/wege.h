@@ -1,0 +1,69 @@
+// The kernel's two ways for one text, side by side: the short way for plain peptide notation and the general
+// scans. Both must give the same for every text: each double to the bit, each sum formula, each end position
+// and every diagnostic. Shared by the differential fuzzer and the tests.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "mgkern.h"
+#include "tabellen.h"
+
+namespace wege {
+
+struct Meldungen {
+  std::string fehler, warnung;
+  int fehlerzahl = 0;
+  int actinium = 0;
+  bool operator==(const Meldungen &) const = default;
+};
+
+struct Ergebnis {
+  // calculate_mol_weight by mode (0, 1), once from a fresh channel and once after an Ac was read.
+  std::array<std::uint64_t, 4> massen{};
+  std::array<Meldungen, 4> massenmeldungen{};
+  // getsummenformel by pflag (0, 1) and Cys choice (Trt, Mmt): the text, the end's offset (-1: not stored).
+  std::array<std::string, 4> summen{};
+  std::array<long, 4> enden{};
+  std::array<Meldungen, 4> summenmeldungen{};
+  bool operator==(const Ergebnis &) const = default;
+};
+
+// Evaluates the text one way; leaves the kernel with no buffers, pflag 0 and Trt.
+inline Ergebnis auswerten(const std::string &text, bool kurz) {
+  const bool vorher = mgkern::kurze_wege;
+  mgkern::kurze_wege = kurz;
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
+  const auto meldungen = [&] {
+    return Meldungen{fehler.data(), warnung.data(), mgkern::errorflag, get_actinium_warnung()};
+  };
+  Ergebnis e;
+  for (std::size_t i = 0; i < 4; ++i) {
+    error_reset(fehler.data(), warnung.data());
+    if (i >= 2) calculate_mol_weight("Ac", 0);  // an Ac read before adds the hint to a later weighing too
+    e.massen[i] = std::bit_cast<std::uint64_t>(calculate_mol_weight(text.c_str(), static_cast<int>(i % 2)));
+    e.massenmeldungen[i] = meldungen();
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    error_reset(fehler.data(), warnung.data());
+    pflag = static_cast<int>(i % 2);
+    cys_schutzgruppe_waehlen(i < 2 ? MGKERN_CYS_TRT : MGKERN_CYS_MMT);
+    const char *ende = nullptr;
+    char *summe = getsummenformel(text.c_str(), &ende);
+    e.summen[i] = summe != nullptr ? summe : "(null)";
+    std::free(summe);
+    e.enden[i] = ende != nullptr ? static_cast<long>(ende - text.c_str()) : -1;
+    e.summenmeldungen[i] = meldungen();
+  }
+  error_reset(nullptr, nullptr);
+  pflag = 0;
+  cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
+  mgkern::kurze_wege = vorher;
+  return e;
+}
+
+}  // namespace wege

@@ -1,0 +1,39 @@
+// The short way for plain peptide notation against the general scans, over every residue letter (alone, in
+// pairs and all together) and every end group the notation allows, with texts just outside the form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tabellen.h"
+#include "wege.h"
+
+namespace {
+
+TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
+  std::vector<std::string> ketten = {"", "ACDEFGHIKLMNPQRSTVWYBJOUXZ"};
+  for (char a = 'A'; a <= 'Z'; ++a) {
+    ketten.push_back(std::string(1, a));
+    for (char b = 'A'; b <= 'Z'; ++b) ketten.push_back(std::string{a, b});
+  }
+  ketten.push_back(std::string(505, 'G'));  // the longest text the short way takes ...
+  ketten.push_back(std::string(506, 'G'));  // ... and one beyond
+  // The notation's end groups, and neighbours that must go the general way.
+  const std::vector<std::string> anfaenge = {"H~", "Ace~", "Ac~", "h~", "H ~", "~"};
+  const std::vector<std::string> enden = {"~OH", "~NH2", "~OH2", "~NH", "~OH ", "~"};
+  int kurz = 0;
+  for (const std::string &anfang : anfaenge)
+    for (const std::string &kette : ketten)
+      for (const std::string &ende : enden) {
+        const std::string text = anfang + kette + ende;
+        ASSERT_TRUE(wege::auswerten(text, true) == wege::auswerten(text, false)) << text;
+        double masse = 0;
+        kurz += mgkern::peptidmasse(text.c_str(), 0, masse) ? 1 : 0;
+      }
+  // The comparison must have seen the short way: the empty chain and every chain of the 23 residues with a
+  // formula, under the four regular end-group pairs, and the long chains up to 511 characters in all (H~ with
+  // 505 G and ~OH or ~NH2, H~ with 506 G and ~OH).
+  EXPECT_EQ(kurz, 4 * (1 + 23 + 23 * 23) + 3);
+}
+
+}  // namespace
