@@ -1,12 +1,13 @@
 // The short way for plain peptide notation against the general scans, over every residue letter (alone, in
 // pairs and all together) and every end group the notation allows, with texts just outside the form.
+#include "wege.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tabellen.h"
-#include "wege.h"
 
 namespace {
 

@@ -367,9 +367,9 @@ TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
     for (const std::string anfang : {"H~", "Ace~", "Ac~"})
       for (const std::string ende : {"~OH", "~NH2"}) {
         const std::string text = anfang + kette + ende;
-        for (const std::vector<std::string> &argumente :
-             {std::vector<std::string>{text, ziffer, "-a0.1"}, {"--json", "--mz", text, ziffer},
-              {"--csv", "--formula", text, ziffer}}) {
+        for (const std::vector<std::string> &argumente : {std::vector<std::string>{text, ziffer, "-a0.1"},
+                                                          {"--json", "--mz", text, ziffer},
+                                                          {"--csv", "--formula", text, ziffer}}) {
           mgkern::kurze_wege = true;
           const Ergebnis kurz = starte(argumente, "H~KLM~NH2\nq\n");
           mgkern::kurze_wege = false;
