@@ -1,6 +1,6 @@
-// The kernel's two ways for one text, side by side: the short way for plain peptide notation and the general
-// scans. Both must give the same for every text: each double to the bit, each sum formula, each end position
-// and every diagnostic. Shared by the differential fuzzer and the tests.
+// The kernel's two ways for one text, side by side: the short ways for plain peptide notation (and its
+// normalised form) and the general scans. Both must give the same for every text: each double to the bit, each sum
+// formula, each end position and every diagnostic. Shared by the differential fuzzer and the tests.
 #pragma once
 
 #include <array>
@@ -29,6 +29,10 @@ struct Ergebnis {
   std::array<std::string, 4> summen{};
   std::array<long, 4> enden{};
   std::array<Meldungen, 4> summenmeldungen{};
+  // mol_weight by mode on the text and on its normalised copy: the mass's bits and the end's offset.
+  std::array<std::uint64_t, 4> direkt{};
+  std::array<long, 4> direkt_enden{};
+  std::array<Meldungen, 4> direkt_meldungen{};
   bool operator==(const Ergebnis &) const = default;
 };
 
@@ -58,6 +62,16 @@ inline Ergebnis auswerten(const std::string &text, bool kurz) {
     std::free(summe);
     e.enden[i] = ende != nullptr ? static_cast<long>(ende - text.c_str()) : -1;
     e.summenmeldungen[i] = meldungen();
+  }
+  std::string normiert(4 * text.size() + 1, '\0');
+  formel_normieren(text.c_str(), normiert.data(), static_cast<int>(text.size() + 1), static_cast<int>(normiert.size()));
+  for (std::size_t i = 0; i < 4; ++i) {
+    error_reset(fehler.data(), warnung.data());
+    std::string eingabe = i < 2 ? text : std::string(normiert.c_str());
+    char *ende = nullptr;
+    e.direkt[i] = std::bit_cast<std::uint64_t>(mol_weight(eingabe.data(), &ende, static_cast<int>(i % 2)));
+    e.direkt_enden[i] = static_cast<long>(ende - eingabe.data());
+    e.direkt_meldungen[i] = meldungen();
   }
   error_reset(nullptr, nullptr);
   pflag = 0;

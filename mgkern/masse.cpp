@@ -83,6 +83,13 @@ double symbolmasse(const char *&p, int modus) {
 struct Peptidmassen {
   std::array<std::array<double, 2>, 26> rest{};
   std::array<double, 2> h{}, ace{}, o{}, n{};
+  // Residue letter + 1 by the code's place among capital-small-small texts, 0 for no residue code.
+  std::array<unsigned char, 26 * 26 * 26> code{};
+
+  static std::size_t platz(const char *code) {
+    return static_cast<std::size_t>(code[0] - 'A') * 676 + static_cast<std::size_t>(code[1] - 'a') * 26 +
+           static_cast<std::size_t>(code[2] - 'a');
+  }
 };
 
 Peptidmassen peptidmassen_lesen() {
@@ -105,6 +112,11 @@ Peptidmassen peptidmassen_lesen() {
       const double vor_strich = posten({code.data(), 4}, 3, modus);
       code[3] = 'A';  // or a capital, as before the next residue
       t.rest[i][m] = (posten({code.data(), 4}, 3, modus) == vor_strich) ? vor_strich : 0.0;
+    }
+    for (std::size_t i = 0; i < aminos.size(); ++i) {
+      const char *code = aminos[i].code;
+      if (ist_gross(code[0]) && ist_klein(code[1]) && ist_klein(code[2]))
+        t.code[Peptidmassen::platz(code)] = static_cast<unsigned char>(i + 1);
     }
     t.h[m] = posten("H-", 1, modus);
     t.ace[m] = posten("Ace-", 3, modus);
@@ -211,18 +223,69 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
   return ergebnis;
 }
 
+const Peptidmassen &peptidmassen() {
+  static const Peptidmassen tabelle = peptidmassen_lesen();
+  return tabelle;
+}
+
 }  // namespace
 
 namespace mgkern {
 
 bool kurze_wege = true;
 
+// The short way of mol_weight for a peptide as the normaliser writes it: "H-" or "Ace-", residue codes, then
+// "-OH" or "-NH2" and the text's end. The same items summed in the same order as the scan sums them; false for
+// any other text, which the scan then reads.
+bool normierte_peptidmasse(const char *text, int modus, double &masse, const char *&ende) {
+  const Peptidmassen &t = peptidmassen();
+  const auto m = static_cast<std::size_t>(modus & 1);
+  const char *p = text;
+  double anfang = 0.0;
+  if (p[0] == 'H' && p[1] == '-') {
+    anfang = t.h[m];
+    p += 2;
+  } else if (p[0] == 'A' && p[1] == 'c' && p[2] == 'e' && p[3] == '-') {
+    anfang = t.ace[m];
+    p += 4;
+  } else {
+    return false;
+  }
+  if (anfang == 0.0 || t.h[m] == 0.0) return false;
+  double ergebnis = 0.0;
+  ergebnis += 1 * anfang;
+  while (ist_gross(p[0]) && ist_klein(p[1]) && ist_klein(p[2])) {
+    const unsigned char rest = t.code[Peptidmassen::platz(p)];
+    if (rest == 0) return false;
+    const double wert = t.rest[rest - 1u][m];
+    if (wert == 0.0) return false;
+    ergebnis += 1 * wert;
+    p += 3;
+  }
+  bool amid = false;
+  if (p[0] == '-' && p[1] == 'O' && p[2] == 'H' && p[3] == '\0') {
+    p += 3;
+  } else if (p[0] == '-' && p[1] == 'N' && p[2] == 'H' && p[3] == '2' && p[4] == '\0') {
+    amid = true;
+    p += 4;
+  } else {
+    return false;
+  }
+  const double schluss = amid ? t.n[m] : t.o[m];
+  if (schluss == 0.0) return false;
+  ergebnis += 1 * schluss;
+  ergebnis += (amid ? 2 : 1) * t.h[m];
+  masse = ergebnis;
+  ende = p;
+  return true;
+}
+
 // "H-" or "Ace-", the codes, then "-OH" or "-NH2", summed as the scan sums its items: each count times its
 // mass, added in the text's order. A count of 1 or 2 multiplies exactly, so the doubles are the scan's.
 bool peptidmasse(const char *text, int modus, double &masse) {
   Peptidnotation n;
   if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
-  static const Peptidmassen tabelle = peptidmassen_lesen();
+  const Peptidmassen &tabelle = peptidmassen();
   const auto m = static_cast<std::size_t>(modus & 1);
   const double anfang = n.acetyl ? tabelle.ace[m] : tabelle.h[m];
   const double ende = n.amid ? tabelle.n[m] : tabelle.o[m];
@@ -255,7 +318,9 @@ int isformelzeichen(int c) { return formelzeichen[static_cast<std::size_t>(c & 0
 
 double mol_weight(char *formula, char **end, int mode) {
   const char *ende = formula;
-  const double masse = (formula != nullptr) ? wiege(formula, &ende, mode, 0) : 0.0;
+  double masse = 0.0;
+  if (formula != nullptr && !(kurze_wege && normierte_peptidmasse(formula, mode, masse, ende)))
+    masse = wiege(formula, &ende, mode, 0);
   if (end != nullptr) *end = const_cast<char *>(ende);
   return masse;
 }

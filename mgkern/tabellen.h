@@ -194,6 +194,8 @@ extern bool kurze_wege;
 // The short way of calculate_mol_weight: false where the text is not in plain peptide notation or holds a
 // residue the general scan would not read as one known item; the caller then goes the general way.
 bool peptidmasse(const char *text, int modus, double &masse);
+// The short way of mol_weight for a normalised plain peptide ("H-AlaGly-OH"); ende as mol_weight stores it.
+bool normierte_peptidmasse(const char *text, int modus, double &masse, const char *&ende);
 
 // Adds a digit to a count read from text; a count beyond the int range stays at INT_MAX.
 constexpr int ziffer_anhaengen(int wert, char ziffer) {

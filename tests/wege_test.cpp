@@ -23,6 +23,7 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
   const std::vector<std::string> anfaenge = {"H~", "Ace~", "Ac~", "h~", "H ~", "~"};
   const std::vector<std::string> enden = {"~OH", "~NH2", "~OH2", "~NH", "~OH ", "~"};
   int kurz = 0;
+  int kurz_normiert = 0;
   for (const std::string &anfang : anfaenge)
     for (const std::string &kette : ketten)
       for (const std::string &ende : enden) {
@@ -30,11 +31,19 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
         ASSERT_TRUE(wege::auswerten(text, true) == wege::auswerten(text, false)) << text;
         double masse = 0;
         kurz += mgkern::peptidmasse(text.c_str(), 0, masse) ? 1 : 0;
+        std::string normiert(4 * text.size() + 1, '\0');
+        formel_normieren(text.c_str(), normiert.data(), static_cast<int>(text.size() + 1),
+                         static_cast<int>(normiert.size()));
+        const char *stelle = nullptr;
+        kurz_normiert += mgkern::normierte_peptidmasse(normiert.c_str(), 0, masse, stelle) ? 1 : 0;
       }
   // The comparison must have seen the short way: the empty chain and every chain of the 23 residues with a
   // formula, under the four regular end-group pairs, and the long chains up to 511 characters in all (H~ with
   // 505 G and ~OH or ~NH2, H~ with 506 G and ~OH).
   EXPECT_EQ(kurz, 4 * (1 + 23 + 23 * 23) + 3);
+  // The normalised form has no length limit, and blanks are gone: "H ~" and "~OH " give "H-" and "-OH" too.
+  // Three beginnings, three ends, and every chain but the one with U, X and Z.
+  EXPECT_EQ(kurz_normiert, 3 * 3 * (1 + 23 + 23 * 23 + 2));
 }
 
 }  // namespace

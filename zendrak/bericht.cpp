@@ -49,9 +49,16 @@ int saettigend(long long wert) { return static_cast<int>(std::clamp<long long>(w
 class Kopfdrucker : public Zaehlsenke {
  public:
   explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
+  // The line as peptidkopf writes the notation, put together on the stack: this runs once per batch line.
   void peptid(std::string_view kette, bool acetyl, bool amid) override {
-    const std::string zeile = "Peptid: " + peptidkopf(kette, acetyl, amid) + '\n';
-    std::fwrite(zeile.data(), 1, zeile.size(), aus_);
+    std::array<char, 8 + 4 + zeilengroesse + 5> zeile{};
+    char *p = zeile.data();
+    const auto anhaengen = [&p](std::string_view teil) { p = std::copy(teil.begin(), teil.end(), p); };
+    anhaengen("Peptid: ");
+    anhaengen(acetyl ? "Ace~" : "H~");
+    anhaengen(kette.substr(0, zeilengroesse));
+    anhaengen(amid ? "~NH2\n" : "~OH\n");
+    std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus_);
   }
   void ignoriert(std::size_t, char zeichen) override { std::fprintf(aus_, "unknown: %c ignored\n", zeichen); }
 

@@ -274,6 +274,15 @@ class JsonSchreiber : public Datenschreiber {
 // A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
 // leading apostrophe.
 void csv_text(std::string &aus, std::string_view text) {
+  // Most fields are plain ASCII with nothing to quote: taken as they are.
+  const bool schlicht =
+      (text.empty() || std::strchr("=+-@", text[0]) == nullptr) && std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
+      });
+  if (schlicht) {
+    aus += text;
+    return;
+  }
   std::string feld;
   if (!text.empty() && std::strchr("=+-@", text[0]) != nullptr) feld += '\'';
   for (const char c : text) {
@@ -323,7 +332,9 @@ class CsvSchreiber : public Datenschreiber {
   }
 
   void ergebnis(const Ergebnis &e) override {
-    std::string t = std::to_string(e.zeile);
+    std::string t;
+    t.reserve(512);
+    t += std::to_string(e.zeile);
     const auto text = [&t](const std::optional<std::string> &wert) {
       t += ',';
       if (wert) csv_text(t, *wert);
