@@ -273,12 +273,18 @@ class JsonSchreiber : public Datenschreiber {
 
 // A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
 // leading apostrophe.
+// Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
+constexpr std::array<bool, 256> csv_schlicht = [] {
+  std::array<bool, 256> t{};
+  for (std::size_t c = 0; c < 0x80; ++c) t[c] = c != ',' && c != '"' && c != '\r' && c != '\n';
+  return t;
+}();
+
 void csv_text(std::string &aus, std::string_view text) {
   // Most fields are plain ASCII with nothing to quote: taken as they are.
-  const bool schlicht =
-      (text.empty() || std::strchr("=+-@", text[0]) == nullptr) && std::all_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
-      });
+  bool schlicht = text.empty() || std::strchr("=+-@", text[0]) == nullptr;
+  for (std::size_t i = 0; schlicht && i < text.size(); ++i)
+    schlicht = csv_schlicht[static_cast<unsigned char>(text[i])];
   if (schlicht) {
     aus += text;
     return;
