@@ -51,7 +51,7 @@ class Kopfdrucker : public Zaehlsenke {
   explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
   // The line as peptidkopf writes the notation, put together on the stack: this runs once per batch line.
   void peptid(std::string_view kette, bool acetyl, bool amid) override {
-    std::array<char, 8 + 4 + zeilengroesse + 5> zeile{};
+    std::array<char, 8 + 4 + zeilengroesse + 5> zeile;  // written before it is read
     char *p = zeile.data();
     const auto anhaengen = [&p](std::string_view teil) { p = std::copy(teil.begin(), teil.end(), p); };
     anhaengen("Peptid: ");
@@ -156,15 +156,17 @@ std::string peptidkopf(std::string_view kette, bool acetyl, bool amid) {
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke) {
   senke.peptid(kette, acetyl, amid);
   const std::size_t vorgeladen = amid ? kette.size() : kette.size() - 1;  // no index when there is none
+  // Every capital counted, the one on the preloaded resin taken off again: this runs once per batch line.
   for (std::size_t i = 0; i < kette.size(); ++i) {
-    const char c = kette[i];
-    if (c < 'A' || c > 'Z') {
-      senke.ignoriert(i, c);
-      continue;
-    }
-    if (c == 'D') zaehlung.asparaginsaeure = true;
-    if (i != vorgeladen) ++zaehlung.kopplungen[static_cast<std::size_t>(c - 'A')];
+    const auto c = static_cast<unsigned char>(kette[i] - 'A');
+    if (c < 26)
+      ++zaehlung.kopplungen[c];
+    else
+      senke.ignoriert(i, kette[i]);
   }
+  if (vorgeladen < kette.size() && kette[vorgeladen] >= 'A' && kette[vorgeladen] <= 'Z')
+    --zaehlung.kopplungen[static_cast<std::size_t>(kette[vorgeladen] - 'A')];
+  if (kette.find('D') != std::string_view::npos) zaehlung.asparaginsaeure = true;
   zaehlung.amidflag = amid;
   zaehlung.acetylflag = acetyl;
 }
