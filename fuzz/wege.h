@@ -22,17 +22,17 @@ struct Meldungen {
 };
 
 struct Ergebnis {
-  // calculate_mol_weight by mode (0, 1), once from a fresh channel and once after an Ac was read.
-  std::array<std::uint64_t, 4> massen{};
-  std::array<Meldungen, 4> massenmeldungen{};
-  // getsummenformel by pflag (0, 1) and Cys choice (Trt, Mmt): the text, the end's offset (-1: not stored).
-  std::array<std::string, 4> summen{};
-  std::array<long, 4> enden{};
-  std::array<Meldungen, 4> summenmeldungen{};
+  // calculate_mol_weight by mode (see modi), once from a fresh channel and once after an Ac was read.
+  std::array<std::uint64_t, 8> massen{};
+  std::array<Meldungen, 8> massenmeldungen{};
+  // getsummenformel by pflag (0, 1, 2) and Cys choice (Trt, Mmt): the text, the end's offset (-1: not stored).
+  std::array<std::string, 6> summen{};
+  std::array<long, 6> enden{};
+  std::array<Meldungen, 6> summenmeldungen{};
   // mol_weight by mode on the text and on its normalised copy: the mass's bits and the end's offset.
-  std::array<std::uint64_t, 4> direkt{};
-  std::array<long, 4> direkt_enden{};
-  std::array<Meldungen, 4> direkt_meldungen{};
+  std::array<std::uint64_t, 8> direkt{};
+  std::array<long, 8> direkt_enden{};
+  std::array<Meldungen, 8> direkt_meldungen{};
   bool operator==(const Ergebnis &) const = default;
 };
 
@@ -45,17 +45,18 @@ inline Ergebnis auswerten(const std::string &text, bool kurz) {
   const auto meldungen = [&] {
     return Meldungen{fehler.data(), warnung.data(), mgkern::errorflag, get_actinium_warnung()};
   };
+  constexpr std::array<int, 4> modi = {0, 1, 2, -1};  // the mode's bit 0 picks the column; others must not matter
   Ergebnis e;
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 8; ++i) {
     error_reset(fehler.data(), warnung.data());
-    if (i >= 2) calculate_mol_weight("Ac", 0);  // an Ac read before adds the hint to a later weighing too
-    e.massen[i] = std::bit_cast<std::uint64_t>(calculate_mol_weight(text.c_str(), static_cast<int>(i % 2)));
+    if (i >= 4) calculate_mol_weight("Ac", 0);  // an Ac read before adds the hint to a later weighing too
+    e.massen[i] = std::bit_cast<std::uint64_t>(calculate_mol_weight(text.c_str(), modi[i % 4]));
     e.massenmeldungen[i] = meldungen();
   }
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 6; ++i) {
     error_reset(fehler.data(), warnung.data());
-    pflag = static_cast<int>(i % 2);
-    cys_schutzgruppe_waehlen(i < 2 ? MGKERN_CYS_TRT : MGKERN_CYS_MMT);
+    pflag = static_cast<int>(i % 3);
+    cys_schutzgruppe_waehlen(i < 3 ? MGKERN_CYS_TRT : MGKERN_CYS_MMT);
     const char *ende = nullptr;
     char *summe = getsummenformel(text.c_str(), &ende);
     e.summen[i] = summe != nullptr ? summe : "(null)";
@@ -65,11 +66,11 @@ inline Ergebnis auswerten(const std::string &text, bool kurz) {
   }
   std::string normiert(4 * text.size() + 1, '\0');
   formel_normieren(text.c_str(), normiert.data(), static_cast<int>(text.size() + 1), static_cast<int>(normiert.size()));
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 8; ++i) {
     error_reset(fehler.data(), warnung.data());
-    std::string eingabe = i < 2 ? text : std::string(normiert.c_str());
+    std::string eingabe = i < 4 ? text : std::string(normiert.c_str());
     char *ende = nullptr;
-    e.direkt[i] = std::bit_cast<std::uint64_t>(mol_weight(eingabe.data(), &ende, static_cast<int>(i % 2)));
+    e.direkt[i] = std::bit_cast<std::uint64_t>(mol_weight(eingabe.data(), &ende, modi[i % 4]));
     e.direkt_enden[i] = static_cast<long>(ende - eingabe.data());
     e.direkt_meldungen[i] = meldungen();
   }

@@ -110,18 +110,23 @@ Peptidmassen peptidmassen_lesen() {
       std::string_view(aminos[i].code).copy(code.data(), 3);
       code[3] = '-';
       const double vor_strich = posten({code.data(), 4}, 3, modus);
-      code[3] = 'A';  // or a capital, as before the next residue
-      t.rest[i][m] = (posten({code.data(), 4}, 3, modus) == vor_strich) ? vor_strich : 0.0;
-    }
-    for (std::size_t i = 0; i < aminos.size(); ++i) {
-      const char *code = aminos[i].code;
-      if (ist_gross(code[0]) && ist_klein(code[1]) && ist_klein(code[2]))
-        t.code[Peptidmassen::platz(code)] = static_cast<unsigned char>(i + 1);
+      // Or any capital, as before the next residue: the same item each time, or the residue is left to the scan.
+      bool gleich = true;
+      for (char c = 'A'; c <= 'Z'; ++c) {
+        code[3] = c;
+        gleich = gleich && posten({code.data(), 4}, 3, modus) == vor_strich;
+      }
+      t.rest[i][m] = gleich ? vor_strich : 0.0;
     }
     t.h[m] = posten("H-", 1, modus);
     t.ace[m] = posten("Ace-", 3, modus);
     t.o[m] = posten("OH", 1, modus);
     t.n[m] = posten("NH2", 1, modus);
+  }
+  for (std::size_t i = 0; i < aminos.size(); ++i) {
+    const char *code = aminos[i].code;
+    if (ist_gross(code[0]) && ist_klein(code[1]) && ist_klein(code[2]))
+      t.code[Peptidmassen::platz(code)] = static_cast<unsigned char>(i + 1);
   }
   return t;
 }

@@ -471,9 +471,10 @@ Peptidzahlen peptidzahlen_lesen() {
   return t;
 }
 
-// The short way for a text in plain peptide notation: its atoms summed in a handful of counters (another order
-// than the general level's, which for counts this small, 511 characters at most, gives the same), written in the
-// result's order as schreibe_ergebnis writes them. A peptide's formula always fits the result, so nothing is cut.
+// The short way for a text in plain peptide notation: its atoms summed in a handful of counters, written in the
+// result's order as schreibe_ergebnis writes them. The sums come in another order than the general level's; with
+// 511 characters at most they stay far below the level's INT_MAX cap, where integer sums do not depend on the
+// order. A peptide's formula always fits the result, so nothing is cut.
 // False where the text is not such or a residue has no formula (the general way then reports it).
 bool peptidsumme(const char *text, char *ergebnis) {
   Peptidnotation n;
@@ -569,7 +570,7 @@ char *getsummenformel(const char *text, const char **end) {
     return ergebnis;
   }
   Zaehler zaehler;
-  if (!ebene(p, 0, zaehler)) return ergebnis;  // the empty text; end is not stored
+  if (!ebene(p, 0, zaehler)) return ergebnis;  // an invalid symbol or too deep: the empty text, end not stored
   if (end != nullptr) *end = p;
   auf_ergebnis_kuerzen(zaehler);
   schreibe_ergebnis(zaehler, ergebnis);

@@ -155,8 +155,8 @@ struct Peptidnotation {
   std::string_view kette;
 };
 
-// The longest text the short ways take: its normalised copy fits the general mass scan's buffer on the stack, so
-// that the two ways cannot differ by a failed allocation.
+// The longest text in plain notation the short ways take (the normalised form has no limit): its normalised copy
+// fits calculate_mol_weight's buffer on the stack, so that the two ways cannot differ by a failed allocation.
 inline constexpr std::size_t laengste_peptidnotation = 511;
 
 inline bool peptidnotation_lesen(const char *text, Peptidnotation &n) {

@@ -363,7 +363,7 @@ TEST(Zahltext, MitSnprintfWieToChars) {
 // every residue letter, every end group the notation allows and every digit flag.
 TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
   const std::string kette = "ACDEFGHIKLMNPQRSTVWYBJO";
-  for (const std::string ziffer : {"-3", "-4", "-5", "-6", "-7", "-8", "-9"})
+  for (const std::string ziffer : {"-0", "-1", "-2", "-3", "-4", "-5", "-6", "-7", "-8", "-9"})
     for (const std::string anfang : {"H~", "Ace~", "Ac~"})
       for (const std::string ende : {"~OH", "~NH2"}) {
         const std::string text = anfang + kette + ende;

@@ -271,8 +271,6 @@ class JsonSchreiber : public Datenschreiber {
   bool mz_ = false;
 };
 
-// A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
-// leading apostrophe.
 // Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
 constexpr std::array<bool, 256> csv_schlicht = [] {
   std::array<bool, 256> t{};
@@ -280,6 +278,8 @@ constexpr std::array<bool, 256> csv_schlicht = [] {
   return t;
 }();
 
+// A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
+// leading apostrophe.
 void csv_text(std::string &aus, std::string_view text) {
   // Most fields are plain ASCII with nothing to quote: taken as they are.
   bool schlicht = text.empty() || std::strchr("=+-@", text[0]) == nullptr;
