@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,28 +57,19 @@ struct Meldungen {
   std::string fehler, warnung;
 };
 
-// One call of the kernel: its own diagnostics buffers, pflag as given and Cys with Trt; afterwards pflag and the
-// Cys choice as they were, and no buffers.
+// One call of the kernel: the state of a run (Cys with Trt; afterwards pflag and the Cys choice as they were, and
+// no buffers), with diagnostics buffers of its own and pflag as given.
 class Kernaufruf {
  public:
-  explicit Kernaufruf(int p) : pflag_(pflag), cys_(cys_schutzgruppe()) {
+  explicit Kernaufruf(int p) {
     error_reset_n(fehler_.data(), fehler_.size(), warnung_.data(), warnung_.size());
     pflag = p;
-    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
   }
-  ~Kernaufruf() {
-    error_reset(nullptr, nullptr);
-    pflag = pflag_;
-    cys_schutzgruppe_waehlen(cys_);
-  }
-  Kernaufruf(const Kernaufruf &) = delete;
-  Kernaufruf &operator=(const Kernaufruf &) = delete;
 
   Meldungen meldungen() const { return {fehler_.data(), warnung_.data()}; }
 
  private:
-  int pflag_;
-  int cys_;
+  const zendrak::Kernzustand zustand_;  // first made, last undone: after the buffers are no longer used
   std::array<char, MGKERN_MELDUNG_GROESSE> fehler_{};
   std::array<char, MGKERN_MELDUNG_GROESSE> warnung_{};
 };

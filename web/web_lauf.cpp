@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "abruf.h"
 #include "zendrak.h"
 
 namespace {
@@ -15,14 +15,6 @@ namespace {
 std::string aus_text;  // of the last run
 std::string fehl_text;
 std::array<char, 400> zahl_text{};
-
-// What a memory stream gathered; the stream is closed.
-std::string einsammeln(std::FILE *datei, char *&daten, std::size_t &groesse) {
-  std::fclose(datei);
-  std::string text(daten != nullptr ? daten : "", groesse);
-  std::free(daten);
-  return text;
-}
 
 }  // namespace
 
@@ -48,19 +40,14 @@ EMSCRIPTEN_KEEPALIVE int zendrak_web_lauf(const char *argumente, int anzahl, con
   for (std::string &t : texte) argv.push_back(t.data());
   argv.push_back(nullptr);
 
-  char *aus_daten = nullptr;
-  char *fehl_daten = nullptr;
-  std::size_t aus_groesse = 0;
-  std::size_t fehl_groesse = 0;
-  std::FILE *ein = std::fopen("/dev/null", "r");
-  std::FILE *aus = open_memstream(&aus_daten, &aus_groesse);
-  std::FILE *fehl = open_memstream(&fehl_daten, &fehl_groesse);
-  int status = 1;
-  if (ein != nullptr && aus != nullptr && fehl != nullptr)
-    status = zendrak_run(static_cast<int>(texte.size()), argv.data(), ein, aus, fehl);
+  zendrak::Textstrom aus;
+  zendrak::Textstrom fehl;
+  std::FILE *ein = std::fopen("/dev/null", "r");  // standard input is empty
+  const int status =
+      ein != nullptr ? zendrak_run(static_cast<int>(texte.size()), argv.data(), ein, aus.datei(), fehl.datei()) : 1;
   if (ein != nullptr) std::fclose(ein);
-  aus_text = aus != nullptr ? einsammeln(aus, aus_daten, aus_groesse) : "";
-  fehl_text = fehl != nullptr ? einsammeln(fehl, fehl_daten, fehl_groesse) : "kein Speicher\n";
+  aus_text = aus.text();
+  fehl_text = fehl.text();
   return status;
 }
 

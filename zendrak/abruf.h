@@ -1,12 +1,65 @@
-// The data mode for front ends other than the command line (the Python module, a web page): the document that
-// zendrak --json writes, computed in memory from settings given as values.
+// What front ends other than the command line (the Python module, the web page) share with the program: the
+// kernel's state for one run, a stream gathered in memory, and the data mode run in memory with settings given as
+// values.
 #pragma once
 
+#include <stdio.h>  // open_memstream
+
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "zendrak.h"
 
 namespace zendrak {
+
+// The kernel's state for one run: as the run begins, no diagnostics buffers, bare residues and Cys with Trt;
+// when it ends, also by an exception, no diagnostics buffers (the run's own die with it) and pflag and the Cys
+// choice as they were before.
+class Kernzustand {
+ public:
+  Kernzustand() : pflag_(pflag), cys_(cys_schutzgruppe()) {
+    error_reset(nullptr, nullptr);
+    pflag = 0;
+    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
+  }
+  ~Kernzustand() {
+    error_reset(nullptr, nullptr);
+    pflag = pflag_;
+    cys_schutzgruppe_waehlen(cys_);
+  }
+  Kernzustand(const Kernzustand &) = delete;
+  Kernzustand &operator=(const Kernzustand &) = delete;
+
+ private:
+  int pflag_;
+  int cys_;
+};
+
+// A stream whose output is gathered in memory.
+class Textstrom {
+ public:
+  Textstrom() : datei_(open_memstream(&daten_, &groesse_)) {
+    if (datei_ == nullptr) throw std::bad_alloc();
+  }
+  ~Textstrom() {
+    std::fclose(datei_);
+    std::free(daten_);
+  }
+  Textstrom(const Textstrom &) = delete;
+  Textstrom &operator=(const Textstrom &) = delete;
+
+  std::FILE *datei() const { return datei_; }
+  std::string text() {
+    if (std::fflush(datei_) != 0) throw std::bad_alloc();
+    return std::string(daten_, groesse_);
+  }
+
+ private:
+  char *daten_ = nullptr;
+  std::size_t groesse_ = 0;
+  std::FILE *datei_;
+};
 
 struct Datenauftrag {
   Einstellungen einstellungen;  // scale, loading, reserve, --mz, --isotope; of argflag, the letters R, C and L

@@ -630,31 +630,6 @@ int datenlauf(Lauf &l, const Aufruf &a) {
 
 namespace {
 
-// A stream whose output is gathered in memory.
-class Textstrom {
- public:
-  Textstrom() : datei_(open_memstream(&daten_, &groesse_)) {
-    if (datei_ == nullptr) throw std::bad_alloc();
-  }
-  ~Textstrom() {
-    std::fclose(datei_);
-    std::free(daten_);
-  }
-  Textstrom(const Textstrom &) = delete;
-  Textstrom &operator=(const Textstrom &) = delete;
-
-  std::FILE *datei() const { return datei_; }
-  std::string text() {
-    if (std::fflush(datei_) != 0) throw std::bad_alloc();
-    return std::string(daten_, groesse_);
-  }
-
- private:
-  char *daten_ = nullptr;
-  std::size_t groesse_ = 0;
-  std::FILE *datei_;
-};
-
 struct Schliesser {
   void operator()(std::FILE *datei) const { std::fclose(datei); }
 };

@@ -91,29 +91,6 @@ struct Muster {
 inline constexpr double muster_schwelle = 0.01;  // per cent of the highest peak
 Muster muster_berechnen(const char *text);
 
-// The kernel's state for one run: as the run begins, no diagnostics buffers, bare residues and Cys with Trt;
-// when it ends, also by an exception, no diagnostics buffers (the run's own die with it) and pflag and the Cys
-// choice as they were before.
-class Kernzustand {
- public:
-  Kernzustand() : pflag_(pflag), cys_(cys_schutzgruppe()) {
-    error_reset(nullptr, nullptr);
-    pflag = 0;
-    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
-  }
-  ~Kernzustand() {
-    error_reset(nullptr, nullptr);
-    pflag = pflag_;
-    cys_schutzgruppe_waehlen(cys_);
-  }
-  Kernzustand(const Kernzustand &) = delete;
-  Kernzustand &operator=(const Kernzustand &) = delete;
-
- private:
-  int pflag_;
-  int cys_;
-};
-
 // The run with --json or --csv: every text a result, written as data. Returns the exit status.
 int datenlauf(Lauf &l, const Aufruf &a);
 

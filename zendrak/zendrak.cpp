@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "abruf.h"
 #include "bericht.h"
 #include "daten.h"
 #include "intern.h"
