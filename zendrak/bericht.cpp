@@ -49,15 +49,13 @@ int saettigend(long long wert) { return static_cast<int>(std::clamp<long long>(w
 class Kopfdrucker : public Zaehlsenke {
  public:
   explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
-  // The line as peptidkopf writes the notation, put together on the stack: this runs once per batch line.
+  // The line put together on the stack: this runs once per batch line.
   void peptid(std::string_view kette, bool acetyl, bool amid) override {
-    std::array<char, 8 + 4 + zeilengroesse + 5> zeile;  // written before it is read
-    char *p = zeile.data();
-    const auto anhaengen = [&p](std::string_view teil) { p = std::copy(teil.begin(), teil.end(), p); };
-    anhaengen("Peptid: ");
-    anhaengen(acetyl ? "Ace~" : "H~");
-    anhaengen(kette.substr(0, zeilengroesse));
-    anhaengen(amid ? "~NH2\n" : "~OH\n");
+    constexpr std::string_view vorspann = "Peptid: ";
+    std::array<char, vorspann.size() + peptidkopf_groesse + 1> zeile;  // written before it is read
+    char *p = std::copy(vorspann.begin(), vorspann.end(), zeile.data());
+    p = peptidkopf_schreiben(p, kette, acetyl, amid);
+    *p++ = '\n';
     std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus_);
   }
   void ignoriert(std::size_t, char zeichen) override { std::fprintf(aus_, "unknown: %c ignored\n", zeichen); }
@@ -146,11 +144,17 @@ Loesungen loesungen_berechnen(const Zeilen &z, const Faktoren &f, bool mit_hobt)
 
 }  // namespace
 
+char *peptidkopf_schreiben(char *ziel, std::string_view kette, bool acetyl, bool amid) {
+  const auto anhaengen = [&ziel](std::string_view teil) { ziel = std::copy(teil.begin(), teil.end(), ziel); };
+  anhaengen(acetyl ? "Ace~" : "H~");
+  anhaengen(kette.substr(0, zeilengroesse));
+  anhaengen(amid ? "~NH2" : "~OH");
+  return ziel;
+}
+
 std::string peptidkopf(std::string_view kette, bool acetyl, bool amid) {
-  std::string kopf = acetyl ? "Ace~" : "H~";
-  kopf += kette.substr(0, zeilengroesse);
-  kopf += amid ? "~NH2" : "~OH";
-  return kopf;
+  std::array<char, peptidkopf_groesse> kopf;  // written before it is read
+  return std::string(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid));
 }
 
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke) {

@@ -82,6 +82,9 @@ class Zaehlsenke {
 
 // The header of a peptide as the report shows it, such as H~AGC~OH.
 std::string peptidkopf(std::string_view kette, bool acetyl, bool amid);
+// The same written at ziel, which holds peptidkopf_groesse characters; returns the end of what was written.
+inline constexpr std::size_t peptidkopf_groesse = 4 + zeilengroesse + 4;
+char *peptidkopf_schreiben(char *ziel, std::string_view kette, bool acetyl, bool amid);
 
 // Counts the couplings of one chain; on Wang resin (no amide) the last residue comes preloaded.
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke);
