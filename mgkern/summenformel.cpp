@@ -311,15 +311,26 @@ const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid) {
 
 bool ebene(const char *&p, int tiefe, Zaehler &zaehler);
 
-// Adds what a symbol stands for, times its count: a table formula, else an element; else reports it.
+// What a symbol stands for: a table formula, else an element; neither (element -1) when it names nothing.
+struct Bedeutung {
+  const Zerlegung *formel = nullptr;
+  int element = -1;
+};
+
+Bedeutung bedeutung(std::string_view symbol, bool peptid) {
+  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid)) return {formel, -1};
+  return {nullptr, element_von(symbol)};
+}
+
+// Adds what a symbol stands for, times its count; reports a symbol that names nothing.
 void symbol_zaehlen(std::string_view symbol, bool peptid, int anzahl, Zaehler &zaehler) {
-  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid)) {
-    zaehler.addiere(*formel, anzahl);
+  const Bedeutung b = bedeutung(symbol, peptid);
+  if (b.formel != nullptr) {
+    zaehler.addiere(*b.formel, anzahl);
     return;
   }
-  const int nummer = element_von(symbol);
-  if (nummer >= 0) {
-    zaehler.addiere(static_cast<std::size_t>(nummer), anzahl);
+  if (b.element >= 0) {
+    zaehler.addiere(static_cast<std::size_t>(b.element), anzahl);
     return;
   }
   std::array<char, symbolgroesse> text{};
@@ -434,18 +445,18 @@ struct Peptidzahlen {
     for (std::size_t i = 0; i < formel.anzahl_teile; ++i)
       eintragen(formel.teile[i].element, formel.teile[i].anzahl * mal, ziel);
   }
-  // An end group's symbol as symbol_zaehlen takes it: a table formula, else an element. None of them is a
-  // residue code, so pflag does not change it.
+  // An end group's symbol as symbol_zaehlen takes it. None of them is a residue code, so pflag does not change
+  // what it stands for.
   void symbol_eintragen(std::string_view symbol, int anzahl, Zahlen &ziel) {
     for (const Restzeile &zeile : aminos)
       if (zeile.code == symbol) passt = false;
-    if (const Zerlegung *formel = formel_des_symbols(symbol, false)) {
-      eintragen(*formel, anzahl, ziel);
-    } else if (const int nummer = element_von(symbol); nummer >= 0) {
-      eintragen(static_cast<std::size_t>(nummer), anzahl, ziel);
-    } else {
+    const Bedeutung b = bedeutung(symbol, false);
+    if (b.formel != nullptr)
+      eintragen(*b.formel, anzahl, ziel);
+    else if (b.element >= 0)
+      eintragen(static_cast<std::size_t>(b.element), anzahl, ziel);
+    else
       passt = false;  // it would be reported
-    }
   }
 };
 
