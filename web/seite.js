@@ -118,7 +118,7 @@ function ablehnung(args, textBytes) {
     return "Ein Text, der mit - beginnt, waere fuer das Programm eine Option; bitte ohne - schreiben.";
   }
   const zeilen = zustand.text.split("\n").length - (zustand.text.endsWith("\n") ? 1 : 0);
-  if (zeilen > HOECHSTE_ZEILEN) return `Hoechstens 10000 Zeilen; dieser Text hat mehr.`;
+  if (zeilen > HOECHSTE_ZEILEN) return `Hoechstens ${ganz(HOECHSTE_ZEILEN)} Zeilen; dieser Text hat mehr.`;
   return null;
 }
 
@@ -332,7 +332,7 @@ function aktualisieren() {
     const l = datenlauf("--json", args);
     dokument = dokumentVon(l);
     const text = dokument ? latin1Text(l.bytes) : "";
-    letzterLauf = { ...l, text, dokument };
+    letzterLauf = { ...l, dokument };
     $("json").textContent = text;
     $("stderr").textContent = l.fehl;
   } else {
