@@ -256,6 +256,44 @@ TEST(Lauf, StapelAusEinerPipe) {
   EXPECT_NE(csv.aus.find("\n3,KK,H~KK~OH,"), std::string::npos) << csv.aus;
 }
 
+// Lines read as views give what the copying read gives: lines across the 64 KiB blocks, carriage returns, NUL
+// bytes, lines at and past the longest one read, and a last line without its line end.
+TEST(Stapelleser, SichtWieKopie) {
+  std::mt19937 zufall(7);
+  std::string inhalt;
+  const std::string zeichen = "AGC~\r\n\n\n";
+  while (inhalt.size() < 3 * 65536) {
+    const std::size_t laenge = std::uniform_int_distribution<std::size_t>(0, 9)(zufall) == 0 ? 395 + zufall() % 12
+                                                                                            : zufall() % 40;
+    for (std::size_t i = 0; i < laenge; ++i) inhalt += zeichen[zufall() % zeichen.size()];
+    if (zufall() % 50 == 0) inhalt += '\0';
+    inhalt += (zufall() % 20 == 0) ? "\r\n" : "\n";
+  }
+  inhalt += "AG\r";
+  const auto oeffne = [&inhalt](zendrak::Stapelleser &leser) {
+    std::FILE *datei = std::tmpfile();
+    std::fwrite(inhalt.data(), 1, inhalt.size(), datei);
+    std::rewind(datei);
+    ASSERT_TRUE(leser.oeffnen(datei));
+  };
+  zendrak::Stapelleser kopierend, sichtend;
+  oeffne(kopierend);
+  oeffne(sichtend);
+  std::size_t zeilen = 0;
+  zendrak::Stapelzeile kopie;
+  std::string_view sicht;
+  std::string letzte;
+  while (kopierend.lies(kopie)) {
+    ASSERT_TRUE(sichtend.lies(sicht)) << "line " << zeilen;
+    ASSERT_EQ(sicht, std::string_view(kopie.text.data(), static_cast<std::size_t>(kopie.laenge))) << "line " << zeilen;
+    letzte = sicht;
+    ++zeilen;
+  }
+  EXPECT_FALSE(sichtend.lies(sicht));
+  EXPECT_GT(zeilen, 5000u);
+  EXPECT_EQ(letzte, "AG");  // its carriage return dropped
+}
+
 TEST(Lauf, EndeDerEingabeAmPrompt) {
   const Ergebnis ohne = starte({}, "");
   EXPECT_EQ(ohne.status, 1);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "intern.h"
 #include "reagenzien.h"
 
 namespace zendrak {
@@ -45,23 +46,45 @@ Faktoren geschaetzte_faktoren(double ansatz) { return {8 * ansatz, 4 * ansatz, 8
 
 int saettigend(long long wert) { return static_cast<int>(std::clamp<long long>(wert, INT_MIN, INT_MAX)); }
 
-// The text mode's lines: "Peptid: " and the header written as one piece, and the ignored characters.
+// The text mode's lines: "Peptid: " and the header, and the characters ignored. They are gathered in a block of
+// their own and written a block at a time: this runs once per batch line.
 class Kopfdrucker : public Zaehlsenke {
  public:
   explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
-  // The line put together on the stack: this runs once per batch line.
+  ~Kopfdrucker() override { leeren(); }
+  Kopfdrucker(const Kopfdrucker &) = delete;
+  Kopfdrucker &operator=(const Kopfdrucker &) = delete;
+
   void peptid(std::string_view kette, bool acetyl, bool amid) override {
     constexpr std::string_view vorspann = "Peptid: ";
-    std::array<char, vorspann.size() + peptidkopf_groesse + 1> zeile;  // written before it is read
-    char *p = std::copy(vorspann.begin(), vorspann.end(), zeile.data());
+    platz_fuer(vorspann.size() + peptidkopf_groesse + 1);
+    char *p = std::copy(vorspann.begin(), vorspann.end(), block_.data() + voll_);
     p = peptidkopf_schreiben(p, kette, acetyl, amid);
     *p++ = '\n';
-    std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus_);
+    voll_ = static_cast<std::size_t>(p - block_.data());
   }
-  void ignoriert(std::size_t, char zeichen) override { std::fprintf(aus_, "unknown: %c ignored\n", zeichen); }
+  void ignoriert(std::size_t, char zeichen) override {
+    constexpr std::string_view vorn = "unknown: ";
+    constexpr std::string_view hinten = " ignored\n";
+    platz_fuer(vorn.size() + 1 + hinten.size());
+    char *p = std::copy(vorn.begin(), vorn.end(), block_.data() + voll_);
+    *p++ = zeichen;
+    p = std::copy(hinten.begin(), hinten.end(), p);
+    voll_ = static_cast<std::size_t>(p - block_.data());
+  }
 
  private:
+  void platz_fuer(std::size_t n) {
+    if (block_.size() - voll_ < n) leeren();
+  }
+  void leeren() {
+    std::fwrite(block_.data(), 1, voll_, aus_);
+    voll_ = 0;
+  }
+
   std::FILE *aus_;
+  std::array<char, 32768> block_;  // written before it is read; far more than one line takes
+  std::size_t voll_ = 0;
 };
 
 // Molar mass of the protected building block of a letter, as Fmoc~X~OH; pflag selects the protected residues.
@@ -175,16 +198,17 @@ void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, boo
   zaehlung.acetylflag = acetyl;
 }
 
-Zaehlung peptide_zaehlen(Lauf &lauf, const char *kette) {
+Zaehlung peptide_zaehlen(Lauf &lauf, const char *erste_kette) {
   std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", lauf.aus);
   std::fputs("-----------------------------------------------------------\n", lauf.aus);
   Zaehlung zaehlung;
   Kopfdrucker drucker(lauf.aus);
+  std::string_view kette = erste_kette;
   for (;;) {
     peptid_zaehlen(zaehlung, kette, lauf.acetylflag != 0, lauf.amidflag != 0, drucker);
     --lauf.anzahlpeptide;
     if (lauf.anzahlpeptide <= 0) break;
-    kette = naechstespeptid(lauf);
+    kette = naechstes_peptid_lesen(lauf);  // what naechstespeptid gives, without copying it
   }
   return zaehlung;
 }

@@ -583,16 +583,16 @@ int datenlauf(Lauf &l, const Aufruf &a) {
   }
 
   if (stapel) {
-    Stapelzeile z;
+    std::string_view z;
     while (naechste_zeile(l, z)) {
       ++nummer;
-      const std::string_view zeile(z.text.data());
+      const std::string_view zeile = bis_nul(z);
       if (a.formel) {
         melde(wie_getippt(l, nummer, zeile));
         continue;
       }
       bool passt = true;
-      const std::string kette = peptid_uebernehmen(l, z.text.data(), passt);
+      const std::string kette = peptid_uebernehmen(l, zeile, passt);
       const bool acetyl = l.acetylflag != 0;
       const bool amid = l.amidflag != 0;
       if (mit_bericht) peptid_zaehlen(zaehlung, kette, acetyl, amid, senke);

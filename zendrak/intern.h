@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,14 @@ namespace zendrak {
 
 inline constexpr const char *zu_lang = "Eingabe zu lang (hoechstens 399 Zeichen).\n";
 inline constexpr std::size_t hoechstlaenge = zeilengroesse - 1;
+
+// A line as the C string functions see it: up to its first NUL.
+inline std::string_view bis_nul(std::string_view zeile) {
+  if (zeile.empty()) return zeile;
+  const void *nul = std::memchr(zeile.data(), '\0', zeile.size());
+  return nul != nullptr ? zeile.substr(0, static_cast<std::size_t>(static_cast<const char *>(nul) - zeile.data()))
+                        : zeile;
+}
 
 // Copies a text that is known to fit, with its terminator.
 template <std::size_t N>
@@ -42,12 +51,15 @@ bool volle_notation(Lauf &l);
 // zeile. Messages go to the given stream. Returns the exit status of a failure, or 0.
 int stapel_oeffnen(Lauf &l, std::FILE *meldungen);
 
-// The next batch line as read, or false at the file's end.
-bool naechste_zeile(Lauf &l, Stapelzeile &zeile);
+// The next batch line as read (valid until the next read), or false at the file's end.
+bool naechste_zeile(Lauf &l, std::string_view &zeile);
 
 // Takes a batch line as the next peptide: its chain, with the flags set as the line gives them. For a line in
 // notation, zeile then holds it with Ac~ written Ace~, unless that would not fit (passt false).
-char *peptid_uebernehmen(Lauf &l, const char *text, bool &passt);
+char *peptid_uebernehmen(Lauf &l, std::string_view text, bool &passt);
+
+// The chain of the batch file's next line, as naechstespeptid gives it, without a copy: valid until the next read.
+std::string_view naechstes_peptid_lesen(Lauf &l);
 
 int nachkommastellen(const Einstellungen &e);
 

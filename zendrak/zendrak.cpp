@@ -48,7 +48,7 @@ int lies_zeichen(std::FILE *datei, char *puffer, int groesse, int &gespeichert) 
   return ergebnis;
 }
 
-bool zeile_zu_lang(const Stapelzeile &z) { return z.laenge > static_cast<int>(hoechstlaenge); }
+bool zeile_zu_lang(std::string_view z) { return z.size() > hoechstlaenge; }
 
 void zeile_zu_lang_melden(const Lauf &l, std::FILE *meldungen, int nummer) {
   std::fprintf(meldungen, "Zeile %d in '%s' zu lang (hoechstens 399 Zeichen).\n", nummer, l.dateiname1.data());
@@ -201,9 +201,9 @@ void formelschleife(Lauf &l, bool einmal) {
 void formelliste(Lauf &l) {
   const int stellen = nachkommastellen(l.einstellungen);
   formel_auswerten(l, stellen, true);
-  Stapelzeile z;
+  std::string_view z;
   while (naechste_zeile(l, z)) {
-    setze(l.zeile, z.text.data());
+    setze(l.zeile, bis_nul(z));
     formel_auswerten(l, stellen, false);
   }
 }
@@ -367,7 +367,7 @@ int stapel_oeffnen(Lauf &l, std::FILE *meldungen) {
     std::fprintf(meldungen, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
     return 1;
   }
-  Stapelzeile z;
+  std::string_view z;
   if (!l.stapel.lies(z)) {
     std::fprintf(meldungen, "kann Peptid von '%s' nicht einlesen.\n", l.dateiname1.data());
     return 1;
@@ -377,12 +377,11 @@ int stapel_oeffnen(Lauf &l, std::FILE *meldungen) {
     zeile_zu_lang_melden(l, meldungen, nummer);
     return 1;
   }
-  setze(l.zeile, z.text.data());
+  setze(l.zeile, bis_nul(z));
   l.anzahlpeptide = 1;
-  Stapelzeile weitere;
-  while (l.stapel.lies(weitere)) {
+  while (l.stapel.lies(z)) {
     if (nummer < INT_MAX) ++nummer;
-    if (zeile_zu_lang(weitere)) {
+    if (zeile_zu_lang(z)) {
       zeile_zu_lang_melden(l, meldungen, nummer);
       return 1;
     }
@@ -394,7 +393,7 @@ int stapel_oeffnen(Lauf &l, std::FILE *meldungen) {
     std::fprintf(meldungen, "Datei '%s' nicht gefunden.\n", l.dateiname1.data());
     return 1;
   }
-  l.stapel.lies(weitere);
+  l.stapel.lies(z);
   return 0;
 }
 
@@ -430,7 +429,7 @@ Muster muster_berechnen(const char *text) {
   return m;
 }
 
-bool naechste_zeile(Lauf &l, Stapelzeile &zeile) { return l.stapel.offen() && l.stapel.lies(zeile); }
+bool naechste_zeile(Lauf &l, std::string_view &zeile) { return l.stapel.offen() && l.stapel.lies(zeile); }
 
 Wiegung wiegen(const char *text) {
   std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
@@ -499,6 +498,25 @@ bool Stapelleser::fuellen() {
   ende_ = datei_ != nullptr ? std::fread(daten_.data(), 1, daten_.size(), datei_.get()) : 0;
   if (kopie_ != nullptr && ende_ > 0 && std::fwrite(daten_.data(), 1, ende_, kopie_.get()) != ende_) kopie_.reset();
   return ende_ > 0;
+}
+
+bool Stapelleser::lies(std::string_view &zeile) {
+  const std::size_t hoechstens = uebertrag_.text.size() - 1;
+  if (pos_ < ende_) {
+    const char *anfang = daten_.data() + pos_;
+    const std::size_t nimm = std::min(ende_ - pos_, hoechstens);
+    const auto *zeilenende = static_cast<const char *>(std::memchr(anfang, '\n', nimm));
+    if (zeilenende != nullptr || nimm == hoechstens) {  // the whole line, or all of it that is read, in the block
+      std::size_t n = zeilenende != nullptr ? static_cast<std::size_t>(zeilenende - anfang) : nimm;
+      pos_ += zeilenende != nullptr ? n + 1 : n;
+      if (zeilenende != nullptr && n > 0 && anfang[n - 1] == '\r') --n;
+      zeile = std::string_view(anfang, n);
+      return true;
+    }
+  }
+  if (!lies(uebertrag_)) return false;
+  zeile = std::string_view(uebertrag_.text.data(), static_cast<std::size_t>(uebertrag_.laenge));
+  return true;
 }
 
 bool Stapelleser::lies(Stapelzeile &zeile) {
@@ -578,10 +596,10 @@ void erste_aminosaeure_ermitteln(const char *text, std::array<char, 8> &ersteami
   setze(ersteaminos, std::string_view(strich - 3, 3));
 }
 
-char *peptid_uebernehmen(Lauf &l, const char *text, bool &passt) {
+char *peptid_uebernehmen(Lauf &l, std::string_view text, bool &passt) {
   setze(l.zeile, text);
   std::string_view kette(l.zeile.data());
-  std::array<char, zeilengroesse> tilde_kette{};
+  std::array<char, zeilengroesse> tilde_kette;  // written before it is read
   passt = true;
   if (kette.find('~') != std::string_view::npos) {
     l.acetylflag = 0;
@@ -593,11 +611,22 @@ char *peptid_uebernehmen(Lauf &l, const char *text, bool &passt) {
   return l.naechste_kette.data();
 }
 
+// The chain as peptid_uebernehmen takes it, and the same flags, where nobody reads the line again.
+std::string_view naechstes_peptid_lesen(Lauf &l) {
+  std::string_view zeile;
+  if (!naechste_zeile(l, zeile)) zeile = {};
+  const std::string_view text = bis_nul(zeile);
+  if (text.find('~') == std::string_view::npos) return text;
+  bool amid = false;
+  const std::string_view kette = kette_in_notation(text, amid);
+  l.amidflag = amid ? 1 : 0;
+  l.acetylflag = text.starts_with("Ac") ? 1 : 0;
+  return kette;
+}
+
 char *naechstespeptid(Lauf &l) {
-  Stapelzeile z;
-  if (!naechste_zeile(l, z)) z = Stapelzeile{};
-  bool passt = true;
-  return peptid_uebernehmen(l, z.text.data(), passt);
+  setze(l.naechste_kette, naechstes_peptid_lesen(l));
+  return l.naechste_kette.data();
 }
 
 void mystrncpy(char *destination, const char *source, int count, std::FILE *fehler) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "mgkern.h"
@@ -45,6 +46,9 @@ class Stapelleser {
   // The next line: the line end is consumed, one carriage return right before it (or before the end of the
   // file) is dropped. Returns false at the end of the file when no character was read.
   bool lies(Stapelzeile &zeile);
+  // The same line without a copy where it can: a view into the block, or into a line kept here when it crossed
+  // the block's end. Valid until the next read.
+  bool lies(std::string_view &zeile);
 
  private:
   struct Schliesser {
@@ -57,6 +61,7 @@ class Stapelleser {
   std::vector<char> daten_;
   std::size_t pos_ = 0;
   std::size_t ende_ = 0;
+  Stapelzeile uebertrag_;  // a line that crossed the block's end
 };
 
 // All that one run of the program knows. A new run starts from a new value.
