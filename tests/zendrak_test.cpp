@@ -263,8 +263,8 @@ TEST(Stapelleser, SichtWieKopie) {
   std::string inhalt;
   const std::string zeichen = "AGC~\r\n\n\n";
   while (inhalt.size() < 3 * 65536) {
-    const std::size_t laenge = std::uniform_int_distribution<std::size_t>(0, 9)(zufall) == 0 ? 395 + zufall() % 12
-                                                                                            : zufall() % 40;
+    const std::size_t laenge =
+        std::uniform_int_distribution<std::size_t>(0, 9)(zufall) == 0 ? 395 + zufall() % 12 : zufall() % 40;
     for (std::size_t i = 0; i < laenge; ++i) inhalt += zeichen[zufall() % zeichen.size()];
     if (zufall() % 50 == 0) inhalt += '\0';
     inhalt += (zufall() % 20 == 0) ? "\r\n" : "\n";
