@@ -1,13 +1,16 @@
 // The kernel's two ways for one text, side by side: the short ways for plain peptide notation (and its
 // normalised form) and the general scans. Both must give the same for every text: each double to the bit, each sum
-// formula, each end position and every diagnostic. Shared by the differential fuzzer and the tests.
+// formula, each end position and every diagnostic. Likewise peptidwerte, the one pass over such a peptide, against
+// the single calls it stands for. Shared by the differential fuzzer and the tests.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "mgkern.h"
 #include "tabellen.h"
@@ -79,6 +82,76 @@ inline Ergebnis auswerten(const std::string &text, bool kurz) {
   cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
   mgkern::kurze_wege = vorher;
   return e;
+}
+
+// peptidwerte against the single calls by the general way, under both Cys choices: where it answers, each value
+// must be theirs to the bit, none of them may report anything, and it must fit the normalised text to the byte.
+// It must not touch the diagnostics or pflag. Returns whether it answered; a difference aborts.
+inline bool peptidwerte_pruefen(const std::string &text) {
+  const auto pruefe = [&text](bool bedingung, const char *was) {
+    if (bedingung) return;
+    std::fprintf(stderr, "peptidwerte differs for \"%s\": %s\n", text.c_str(), was);
+    std::abort();
+  };
+  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
+  std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
+  bool geantwortet = false;
+  for (const int cys : {MGKERN_CYS_TRT, MGKERN_CYS_MMT}) {
+    cys_schutzgruppe_waehlen(cys);
+    error_reset(fehler.data(), warnung.data());
+    warnung1("vorher");
+    pflag = 7;
+    mgkern_peptidwerte w{};
+    std::string normiert(4 * text.size() + 8, 'x');
+    const int ja = peptidwerte(text.c_str(), normiert.data(), normiert.size(), &w);
+    pruefe(pflag == 7 && std::string_view(warnung.data()) == "vorher" && fehler[0] == '\0' && mgkern::errorflag == 0 &&
+               get_actinium_warnung() == 0,
+           "touched the channel or pflag");
+    if (ja == 0) continue;
+    geantwortet = true;
+    normiert.resize(normiert.find('\0'));
+
+    const bool vorher = mgkern::kurze_wege;
+    mgkern::kurze_wege = false;
+    error_reset(fehler.data(), warnung.data());
+    std::string allgemein(4 * text.size() + 1, '\0');
+    formel_normieren(text.c_str(), allgemein.data(), static_cast<int>(text.size() + 1),
+                     static_cast<int>(allgemein.size()));
+    allgemein.resize(allgemein.find('\0'));
+    pruefe(normiert == allgemein, "normalised text");
+    pruefe(klammertest(allgemein.c_str()) == 0, "brackets");
+    char *ende = nullptr;
+    pruefe(
+        std::bit_cast<std::uint64_t>(mol_weight(allgemein.data(), &ende, 0)) == std::bit_cast<std::uint64_t>(w.mittel),
+        "average mass");
+    pruefe(std::bit_cast<std::uint64_t>(mol_weight(allgemein.data(), &ende, 1)) == std::bit_cast<std::uint64_t>(w.iso),
+           "isotopic mass");
+    for (const int p : {0, 1}) {
+      pflag = p;
+      char *summe = getsummenformel(text.c_str(), nullptr);
+      pruefe(summe != nullptr && std::string_view(summe) == (p == 0 ? w.summe : w.summe_sg), "sum formula");
+      if (p == 1) {
+        pruefe(std::bit_cast<std::uint64_t>(mol_weight(summe, &ende, 0)) == std::bit_cast<std::uint64_t>(w.mittel_sg),
+               "protected average mass");
+        pruefe(std::bit_cast<std::uint64_t>(mol_weight(summe, &ende, 1)) == std::bit_cast<std::uint64_t>(w.iso_sg),
+               "protected isotopic mass");
+      }
+      std::free(summe);
+    }
+    pruefe(fehler[0] == '\0' && warnung[0] == '\0' && mgkern::errorflag == 0 && get_actinium_warnung() == 0,
+           "the single calls report");
+    mgkern::kurze_wege = vorher;
+
+    // The normalised text needs its length and a terminator, no more.
+    mgkern_peptidwerte knapp{};
+    pruefe(peptidwerte(text.c_str(), normiert.data(), normiert.size() + 1, &knapp) == 1 &&
+               peptidwerte(text.c_str(), normiert.data(), normiert.size(), &knapp) == 0,
+           "the normalised text's room");
+  }
+  error_reset(nullptr, nullptr);
+  pflag = 0;
+  cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
+  return geantwortet;
 }
 
 }  // namespace wege

@@ -50,7 +50,10 @@ const Massenzeile *suche_zeile(const char *p, bool &actinium) {
   return nullptr;
 }
 
-// The mass of the symbol at p, 0 if no table knows it, and how many characters it takes (0 for none).
+}  // namespace
+
+namespace mgkern {
+
 double symbol_lesen(const char *p, int modus, std::size_t &laenge, bool &actinium) {
   const char c = *p;
   const char n = p[1];
@@ -66,6 +69,10 @@ double symbol_lesen(const char *p, int modus, std::size_t &laenge, bool &actiniu
   if (masse != 0.0) laenge = 1;
   return masse;
 }
+
+}  // namespace mgkern
+
+namespace {
 
 // The same as the scan reads it: p moves past a known symbol only, and Ac is noted for the warning.
 double symbolmasse(const char *&p, int modus) {
@@ -305,6 +312,35 @@ bool peptidmasse(const char *text, int modus, double &masse) {
   ergebnis += 1 * ende;
   ergebnis += (n.amid ? 2 : 1) * tabelle.h[m];
   masse = ergebnis;
+  return true;
+}
+
+// Both masses of a peptide in plain notation at once, each summed as peptidmasse sums it: the two sums run side
+// by side. False where either mode would go the general way.
+bool peptidmassen_beide(const Peptidnotation &n, double &mittel, double &iso) {
+  const Peptidmassen &tabelle = peptidmassen();
+  if (!kurze_wege) return false;
+  const std::size_t a = n.acetyl ? 1 : 0;
+  const auto &anfang = a != 0 ? tabelle.ace : tabelle.h;
+  const auto &ende = n.amid ? tabelle.n : tabelle.o;
+  for (std::size_t m = 0; m < 2; ++m)
+    if (anfang[m] == 0.0 || ende[m] == 0.0 || tabelle.h[m] == 0.0) return false;
+  double summe0 = 0.0;
+  double summe1 = 0.0;
+  summe0 += 1 * anfang[0];
+  summe1 += 1 * anfang[1];
+  for (const char c : n.kette) {
+    const std::array<double, 2> &rest = tabelle.rest[static_cast<std::size_t>(c - 'A')];
+    if (rest[0] == 0.0 || rest[1] == 0.0) return false;
+    summe0 += 1 * rest[0];
+    summe1 += 1 * rest[1];
+  }
+  summe0 += 1 * ende[0];
+  summe1 += 1 * ende[1];
+  summe0 += (n.amid ? 2 : 1) * tabelle.h[0];
+  summe1 += (n.amid ? 2 : 1) * tabelle.h[1];
+  mittel = summe0;
+  iso = summe1;
   return true;
 }
 

@@ -102,6 +102,23 @@ MGKERN_API int elementnummer(const char *symbol);
    bracket mismatch is reported only while no error is counted. */
 MGKERN_API char *getsummenformel(const char *text, const char **end);
 
+/* A peptide in plain notation weighed and counted in one pass. */
+/* Size of a sum formula text, as getsummenformel hands it out. */
+enum { MGKERN_FORMEL_GROESSE = 400 };
+struct mgkern_peptidwerte {
+  double mittel, iso;                   /* mol_weight of the normalised text, modes 0 and 1 */
+  double mittel_sg, iso_sg;             /* mol_weight of summe_sg, modes 0 and 1 */
+  char summe[MGKERN_FORMEL_GROESSE];    /* getsummenformel of the text with pflag 0 */
+  char summe_sg[MGKERN_FORMEL_GROESSE]; /* the same with pflag 1 (the protected residues) */
+};
+/* For a text in plain peptide notation, "H~" or "Ace~", capitals, then "~OH" or "~NH2" and its end, at most 511
+   characters: fills *werte with exactly what those calls give (the Cys choice as set; pflag is neither read nor
+   changed), and normiert (unless NULL) with the text formel_normieren writes. Returns 1 then, when none of them
+   would report anything. Returns 0 for any other text, for a residue without a formula or when the normalised
+   text does not fit groesse bytes: the calls themselves then give the values and their diagnostics. Reports
+   nothing; *werte and normiert are left incomplete on 0. */
+MGKERN_API int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgkern_peptidwerte *werte);
+
 /* Sum formula sorter. */
 /* Cuts the entry at *cursor (one character and all up to the next capital) and moves past it. Answers in a
    static 40-byte buffer; a longer entry is cut to it. */

@@ -415,19 +415,22 @@ bool posten(const char *&p, bool peptid, int tiefe, Zaehler &zaehler) {
 }
 
 // A plain peptide's atoms over the few elements residues and end groups have (C, H, N, O, S): each residue
-// bare and protected, Cys with Mmt too, and the end groups as the general level counts their symbols.
+// bare and protected, Cys with Mmt too, and the end groups as the general level counts their symbols. Also each
+// element's masses as mol_weight reads its symbol in a result text.
 struct Peptidzahlen {
   static constexpr std::size_t platz = 8;
   using Zahlen = std::array<int, platz>;
   std::array<std::size_t, platz> element{};
   std::size_t elemente = 0;
-  bool passt = true;                             // false: more elements than places, or an end group unknown
-  std::array<std::array<Zahlen, 26>, 2> rest{};  // [protected][letter]
-  std::array<Zahlen, 2> cys_mmt{};               // [protected]
-  std::array<std::array<bool, 26>, 2> leer{};    // [protected][letter]: no formula
-  std::array<Zahlen, 2> anfang{};                // H~, Ace~
-  std::array<Zahlen, 2> ende{};                  // ~OH, ~NH2
-  std::array<std::size_t, platz> folge{};        // the places in the order the result is written
+  bool passt = true;                                 // false: more elements than places, or an end group unknown
+  std::array<std::array<Zahlen, 26>, 2> rest{};      // [protected][letter]
+  std::array<Zahlen, 2> cys_mmt{};                   // [protected]
+  std::array<std::array<bool, 26>, 2> leer{};        // [protected][letter]: no formula
+  std::array<Zahlen, 2> anfang{};                    // H~, Ace~
+  std::array<Zahlen, 2> ende{};                      // ~OH, ~NH2
+  std::array<std::size_t, platz> folge{};            // the places in the order the result is written
+  std::array<std::array<double, 2>, platz> masse{};  // [place][mode]
+  bool massen_passen = true;                         // false: a symbol the scan would read otherwise in a result text
 
   void eintragen(std::size_t nummer, int anzahl, Zahlen &ziel) {
     std::size_t k = 0;
@@ -458,6 +461,30 @@ struct Peptidzahlen {
     else
       passt = false;  // it would be reported
   }
+  // The mass the scan takes for an element's entry: its symbol, followed by a count, the next entry's capital or
+  // the text's end, read as one known item without a warning; the same whichever follows.
+  void massen_lesen() {
+    for (std::size_t k = 0; k < elemente; ++k) {
+      const std::string_view symbol = elemente_symbol(k);
+      for (int modus = 0; modus < 2; ++modus) {
+        double wert = 0.0;
+        bool erster = true;
+        for (const char danach : std::string_view("1\0ABCDEFGHIJKLMNOPQRSTUVWXYZ", 28)) {
+          std::array<char, 8> text{};
+          symbol.copy(text.data(), symbol.size());
+          text[symbol.size()] = danach;
+          std::size_t laenge = 0;
+          bool actinium = false;
+          const double m = symbol_lesen(text.data(), modus, laenge, actinium);
+          if (laenge != symbol.size() || actinium || m == 0.0 || (!erster && m != wert)) massen_passen = false;
+          wert = m;
+          erster = false;
+        }
+        masse[k][static_cast<std::size_t>(modus)] = wert;
+      }
+    }
+  }
+  std::string_view elemente_symbol(std::size_t k) const { return mgkern::elemente[element[k]]; }
 };
 
 Peptidzahlen peptidzahlen_lesen() {
@@ -479,21 +506,20 @@ Peptidzahlen peptidzahlen_lesen() {
   for (std::size_t k = 0; k < t.elemente; ++k) t.folge[k] = k;
   std::sort(t.folge.begin(), t.folge.begin() + static_cast<std::ptrdiff_t>(t.elemente),
             [&](std::size_t a, std::size_t b) { return rang[t.element[a]] < rang[t.element[b]]; });
+  t.massen_lesen();
   return t;
 }
 
-// The short way for a text in plain peptide notation: its atoms summed in a handful of counters, written in the
-// result's order as schreibe_ergebnis writes them. The sums come in another order than the general level's; with
-// 511 characters at most they stay far below the level's INT_MAX cap, where integer sums do not depend on the
-// order. A peptide's formula always fits the result, so nothing is cut.
-// False where the text is not such or a residue has no formula (the general way then reports it).
-bool peptidsumme(const char *text, char *ergebnis) {
-  Peptidnotation n;
-  if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
+const Peptidzahlen &peptidzahlen() {
   static const Peptidzahlen tabelle = peptidzahlen_lesen();
-  if (!tabelle.passt) return false;
-  const std::size_t g = pflag != 0 ? 1 : 0;
-  Peptidzahlen::Zahlen summe = tabelle.anfang[n.acetyl ? 1 : 0];
+  return tabelle;
+}
+
+// The atoms of a peptide in plain notation, bare (g 0) or protected (g 1). The sums come in another order than the
+// general level's; with 511 characters at most they stay far below the level's INT_MAX cap, where integer sums do
+// not depend on the order. False where a residue has no formula (the general way then reports it).
+bool peptidatome(const Peptidzahlen &tabelle, const Peptidnotation &n, std::size_t g, Peptidzahlen::Zahlen &summe) {
+  summe = tabelle.anfang[n.acetyl ? 1 : 0];
   for (const char c : n.kette) {
     const auto i = static_cast<std::size_t>(c - 'A');
     if (tabelle.leer[g][i]) return false;
@@ -502,16 +528,69 @@ bool peptidsumme(const char *text, char *ergebnis) {
   }
   const Peptidzahlen::Zahlen &ende = tabelle.ende[n.amid ? 1 : 0];
   for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) summe[k] += ende[k];
+  return true;
+}
+
+// The atoms bare and protected at once, each as peptidatome counts them.
+bool peptidatome_beide(const Peptidzahlen &tabelle, const Peptidnotation &n, Peptidzahlen::Zahlen &bloss,
+                       Peptidzahlen::Zahlen &geschuetzt) {
+  Peptidzahlen::Zahlen b = tabelle.anfang[n.acetyl ? 1 : 0];
+  Peptidzahlen::Zahlen g = b;
+  const bool mmt = cys_gruppe == MGKERN_CYS_MMT;
+  for (const char c : n.kette) {
+    const auto i = static_cast<std::size_t>(c - 'A');
+    if (tabelle.leer[0][i] || tabelle.leer[1][i]) return false;
+    const bool cys_mmt = mmt && i == zeile_cys;
+    const Peptidzahlen::Zahlen &zb = cys_mmt ? tabelle.cys_mmt[0] : tabelle.rest[0][i];
+    const Peptidzahlen::Zahlen &zg = cys_mmt ? tabelle.cys_mmt[1] : tabelle.rest[1][i];
+    for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) {
+      b[k] += zb[k];
+      g[k] += zg[k];
+    }
+  }
+  const Peptidzahlen::Zahlen &ende = tabelle.ende[n.amid ? 1 : 0];
+  for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) {
+    b[k] += ende[k];
+    g[k] += ende[k];
+  }
+  bloss = b;
+  geschuetzt = g;
+  return true;
+}
+
+// The atoms written in the result's order, as schreibe_ergebnis writes them. A peptide's formula always fits the
+// result, so nothing is cut.
+void peptidformel_schreiben(const Peptidzahlen &tabelle, const Peptidzahlen::Zahlen &summe, char *ergebnis) {
   char *p = ergebnis;
   char *const grenze = ergebnis + ergebnisgroesse - 1;
   for (std::size_t j = 0; j < tabelle.elemente; ++j) {
     const std::size_t k = tabelle.folge[j];
     if (summe[k] == 0) continue;
-    const std::string_view symbol = elemente[tabelle.element[k]];
+    const std::string_view symbol = tabelle.elemente_symbol(k);
     p += symbol.copy(p, symbol.size());
     if (summe[k] > 1) p = std::to_chars(p, grenze, summe[k]).ptr;
   }
   *p = '\0';
+}
+
+// The mass mol_weight reads from that text: each entry's count times its symbol's mass, added in the text's order.
+double peptidformel_masse(const Peptidzahlen &tabelle, const Peptidzahlen::Zahlen &summe, int modus) {
+  double ergebnis = 0.0;
+  for (std::size_t j = 0; j < tabelle.elemente; ++j) {
+    const std::size_t k = tabelle.folge[j];
+    if (summe[k] != 0) ergebnis += summe[k] * tabelle.masse[k][static_cast<std::size_t>(modus & 1)];
+  }
+  return ergebnis;
+}
+
+// The short way of getsummenformel for a text in plain peptide notation; false for any other text.
+bool peptidsumme(const char *text, char *ergebnis) {
+  Peptidnotation n;
+  if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
+  const Peptidzahlen &tabelle = peptidzahlen();
+  Peptidzahlen::Zahlen summe{};
+  if (!tabelle.passt || !peptidatome(tabelle, n, pflag != 0 ? 1 : 0, summe)) return false;
+  peptidformel_schreiben(tabelle, summe, ergebnis);
   return true;
 }
 
@@ -586,6 +665,32 @@ char *getsummenformel(const char *text, const char **end) {
   auf_ergebnis_kuerzen(zaehler);
   schreibe_ergebnis(zaehler, ergebnis);
   return ergebnis;
+}
+
+int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgkern_peptidwerte *werte) {
+  Peptidnotation n;
+  if (werte == nullptr || !kurze_wege || !peptidnotation_lesen(notation, n)) return 0;
+  const Peptidzahlen &tabelle = peptidzahlen();
+  if (!tabelle.passt || !tabelle.massen_passen) return 0;
+  Peptidzahlen::Zahlen bloss{};
+  Peptidzahlen::Zahlen geschuetzt{};
+  if (!peptidatome_beide(tabelle, n, bloss, geschuetzt)) return 0;
+  if (!peptidmassen_beide(n, werte->mittel, werte->iso)) return 0;
+  if (normiert != nullptr) {
+    // As the normaliser writes it: each '~' a '-', each capital between them its code.
+    const std::size_t laenge = (n.acetyl ? 4 : 2) + 3 * n.kette.size() + (n.amid ? 4 : 3);
+    if (groesse <= laenge) return 0;
+    char *p = normiert;
+    p += std::string_view(n.acetyl ? "Ace-" : "H-").copy(p, 4);
+    for (const char c : n.kette) p = std::copy_n(aminos[static_cast<std::size_t>(c - 'A')].code, 3, p);
+    p += std::string_view(n.amid ? "-NH2" : "-OH").copy(p, 4);
+    *p = '\0';
+  }
+  peptidformel_schreiben(tabelle, bloss, werte->summe);
+  peptidformel_schreiben(tabelle, geschuetzt, werte->summe_sg);
+  werte->mittel_sg = peptidformel_masse(tabelle, geschuetzt, 0);
+  werte->iso_sg = peptidformel_masse(tabelle, geschuetzt, 1);
+  return 1;
 }
 
 int elementzahlen(const char *text, int *anzahlen, size_t groesse) {

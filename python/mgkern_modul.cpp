@@ -178,7 +178,7 @@ void mengen_pruefen(zendrak::Einstellungen &e, double ansatz, double beladung, d
 // The document the program writes for the request, parsed; a run that writes none raises ValueError with the
 // program's message.
 py::dict dokument(const zendrak::Datenauftrag &auftrag) {
-  const zendrak::Datenantwort antwort = zendrak::json_dokument(auftrag);
+  const zendrak::Datenantwort antwort = zendrak::daten_dokument(auftrag);
   if (antwort.status == 1 || antwort.status == 2) {
     std::string meldung = antwort.meldungen;
     while (!meldung.empty() && meldung.back() == '\n') meldung.pop_back();

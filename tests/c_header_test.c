@@ -1,5 +1,5 @@
 /* Uses the kernel from a C11 program through its header alone: masses, sum formulas, the Cys choice, messages,
-   m/z and the isotope pattern. */
+   m/z, the isotope pattern and a peptide in one pass. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -92,6 +92,17 @@ int main(void) {
     pruefe_masse("isotopenmuster monoisotopisch", daten.monoisotopisch, 83.953355);
     pruefe_zahl("isotopenmuster TcO4", isotopenmuster("TcO4", 0.01, NULL, 0, NULL), -1);
     pruefe_text("Warnpuffer nach TcO4", warnung, "kein Isotopenmuster fuer Tc");
+  }
+
+  /* A peptide in one pass, from C: the values of the single calls. */
+  {
+    struct mgkern_peptidwerte werte;
+    char normiert[32];
+    pruefe_zahl("peptidwerte H~AGC~OH", peptidwerte("H~AGC~OH", normiert, sizeof normiert, &werte), 1);
+    pruefe_text("peptidwerte normiert", normiert, "H-AlaGlyCys-OH");
+    pruefe_text("peptidwerte summe", werte.summe, "C8H15N3O4S");
+    pruefe_masse("peptidwerte mittel", werte.mittel, calculate_mol_weight("H~AGC~OH", 0));
+    pruefe_zahl("peptidwerte AGC", peptidwerte("AGC", NULL, 0, &werte), 0);
   }
 
   error_reset(NULL, NULL);

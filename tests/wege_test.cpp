@@ -24,11 +24,13 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
   const std::vector<std::string> enden = {"~OH", "~NH2", "~OH2", "~NH", "~OH ", "~"};
   int kurz = 0;
   int kurz_normiert = 0;
+  int in_einem_gang = 0;
   for (const std::string &anfang : anfaenge)
     for (const std::string &kette : ketten)
       for (const std::string &ende : enden) {
         const std::string text = anfang + kette + ende;
         ASSERT_TRUE(wege::auswerten(text, true) == wege::auswerten(text, false)) << text;
+        in_einem_gang += wege::peptidwerte_pruefen(text) ? 1 : 0;
         double masse = 0;
         kurz += mgkern::peptidmasse(text.c_str(), 0, masse) ? 1 : 0;
         std::string normiert(4 * text.size() + 1, '\0');
@@ -41,6 +43,7 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
   // formula, under the four regular end-group pairs, and the long chains up to 511 characters in all (H~ with
   // 505 G and ~OH or ~NH2, H~ with 506 G and ~OH).
   EXPECT_EQ(kurz, 4 * (1 + 23 + 23 * 23) + 3);
+  EXPECT_EQ(in_einem_gang, kurz);  // the one pass takes the same texts
   // The normalised form has no length limit, and blanks are gone: "H ~" and "~OH " give "H-" and "-OH" too.
   // Three beginnings, three ends, and every chain but the one with U, X and Z.
   EXPECT_EQ(kurz_normiert, 3 * 3 * (1 + 23 + 23 * 23 + 2));

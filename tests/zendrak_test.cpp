@@ -356,7 +356,7 @@ TEST(Abruf, WieDieKommandozeile) {
       argumente.push_back(f.text);
       soll = starte(argumente, "");
     }
-    const zendrak::Datenantwort ist = zendrak::json_dokument(auftrag);
+    const zendrak::Datenantwort ist = zendrak::daten_dokument(auftrag);
     EXPECT_EQ(ist.status, soll.status) << f.text;
     EXPECT_EQ(ist.dokument, soll.aus) << f.text;
     EXPECT_EQ(ist.meldungen, soll.fehl) << f.text;
@@ -397,7 +397,7 @@ TEST(Zahltext, MitSnprintfWieToChars) {
   for (const double wert : werte) EXPECT_EQ(zendrak::zahl_text_mit_snprintf(wert), zendrak::zahl_text(wert)) << wert;
 }
 
-// The program's output with the kernel's short way for plain peptides and without it: the same bytes, for
+// The program's output with the kernel's short ways for plain peptides and without them: the same bytes, for
 // every residue letter, every end group the notation allows and every digit flag.
 TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
   const std::string kette = "ACDEFGHIKLMNPQRSTVWYBJO";
@@ -405,9 +405,19 @@ TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
     for (const std::string anfang : {"H~", "Ace~", "Ac~"})
       for (const std::string ende : {"~OH", "~NH2"}) {
         const std::string text = anfang + kette + ende;
+        // A batch: the text, its chain bare, and each letter bare and under these end groups; the table takes
+        // the batch's lines by a one-pass way of its own.
+        std::string zeilen = text + "\n" + kette + "\n";
+        for (char c = 'A'; c <= 'Z'; ++c) zeilen += std::string(1, c) + "\n" + anfang + c + ende + "\n";
+        std::FILE *stapel = std::tmpfile();
+        std::fputs(zeilen.c_str(), stapel);
+        std::fflush(stapel);
+        const std::string stapelname = "/dev/fd/" + std::to_string(fileno(stapel));
         for (const std::vector<std::string> &argumente : {std::vector<std::string>{text, ziffer, "-a0.1"},
                                                           {"--json", "--mz", text, ziffer},
-                                                          {"--csv", "--formula", text, ziffer}}) {
+                                                          {"--csv", "--formula", text, ziffer},
+                                                          {"--csv", "-m", stapelname, ziffer, "-a0.25"},
+                                                          {"--csv", "-m", stapelname, ziffer + "ne"}}) {
           mgkern::kurze_wege = true;
           const Ergebnis kurz = starte(argumente, "H~KLM~NH2\nq\n");
           mgkern::kurze_wege = false;
@@ -417,6 +427,7 @@ TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
           EXPECT_EQ(kurz.fehl, lang.fehl);
           EXPECT_EQ(kurz.status, lang.status);
         }
+        std::fclose(stapel);
       }
 }
 

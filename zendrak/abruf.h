@@ -66,6 +66,7 @@ struct Datenauftrag {
   bool amid = false;            // option n
   bool acetyl = false;          // option e
   bool formel = false;          // --formula
+  bool csv = false;             // --csv rather than --json
   // The first text; with stapel, the content of a batch file instead (its lines, each ended by '\n').
   std::string text;
   bool stapel = false;
@@ -78,8 +79,9 @@ struct Datenantwort {
   std::string meldungen;  // what it writes on standard error
 };
 
-// Runs the data mode as zendrak --json [-m FILE] with these settings would: the same document, byte for byte.
+// Runs the data mode as zendrak --json (or --csv) [-m FILE] with these settings would: the same document, byte for
+// byte.
 // Sets the kernel's state it needs and leaves pflag and the Cys choice as it found them.
-Datenantwort json_dokument(const Datenauftrag &auftrag);
+Datenantwort daten_dokument(const Datenauftrag &auftrag);
 
 }  // namespace zendrak

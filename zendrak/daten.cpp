@@ -475,6 +475,103 @@ Ergebnis zu_lang_ergebnis(long long nummer, std::string_view eingabe) {
   return e;
 }
 
+// A number as zahl_text writes it, appended without a text of its own.
+void zahl_anhaengen(std::string &aus, double wert) {
+#if defined(__cpp_lib_to_chars)
+  std::array<char, 64> text;  // written before it is read
+  const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
+  if (fehler == std::errc()) {
+    aus.append(text.data(), ende);
+    return;
+  }
+#endif
+  aus += zahl_text(wert);
+}
+
+bool grossbuchstaben(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Whether every residue code is letters only: then a normalised peptide is a CSV field as it stands.
+bool codes_schlicht() {
+  static const bool schlicht = [] {
+    for (char c = 'A'; c <= 'Z'; ++c)
+      for (const char z : std::string_view(einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(c)))
+        if (!((z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z'))) return false;
+    return true;
+  }();
+  return schlicht;
+}
+
+// The CSV row of a batch line that is a bare chain of capitals, or a peptide in plain notation ("H~" or "Ace~",
+// capitals, "~OH" or "~NH2"), put together in one pass: the bytes gewogen() and the table writer give for it,
+// with the peptide flags set as peptid_uebernehmen sets them. False for any other line, which goes that way.
+bool csv_zeile_in_einem_gang(Lauf &l, long long nummer, std::string_view zeile, std::string_view harz_mg,
+                             std::string &block) {
+  std::array<char, peptidkopf_groesse + 1> notation;  // written before it is read
+  std::string_view kette;
+  bool acetyl = false;
+  bool amid = false;
+  const std::size_t tilde = zeile.find('~');
+  if (tilde == std::string_view::npos) {  // under the end groups of the line before
+    acetyl = l.acetylflag != 0;
+    amid = l.amidflag != 0;
+    kette = zeile;
+    if (zeile.empty() || !grossbuchstaben(zeile)) return false;
+    *peptidkopf_schreiben(notation.data(), kette, acetyl, amid) = '\0';
+  } else {
+    acetyl = zeile.starts_with("Ace~");
+    if (tilde != (acetyl ? 3u : 1u) || (!acetyl && zeile[0] != 'H')) return false;
+    const std::size_t zweite = zeile.find('~', tilde + 1);
+    if (zweite == std::string_view::npos) return false;
+    kette = zeile.substr(tilde + 1, zweite - tilde - 1);
+    const std::string_view schluss = zeile.substr(zweite);
+    amid = schluss == "~NH2";
+    if (kette.empty() || !grossbuchstaben(kette) || (!amid && schluss != "~OH") || zeile.size() > hoechstlaenge)
+      return false;
+    zeile.copy(notation.data(), zeile.size());
+    notation[zeile.size()] = '\0';
+  }
+  const std::string_view text(notation.data());
+  if (text.size() > hoechstlaenge || !codes_schlicht()) return false;  // too long: the general way refuses it
+  std::array<char, 4 * zeilengroesse> normiert;                        // written before it is read
+  mgkern_peptidwerte w;
+  if (peptidwerte(notation.data(), normiert.data(), normiert.size(), &w) == 0) return false;
+  for (const double masse : {w.mittel, w.iso, w.mittel_sg, w.iso_sg})
+    if (!std::isfinite(masse)) return false;
+  if (tilde != std::string_view::npos) {
+    l.acetylflag = acetyl ? 1 : 0;
+    l.amidflag = amid ? 1 : 0;
+  }
+  std::array<char, 8> ersteaminos{};
+  erste_aminosaeure_ermitteln(normiert.data(), ersteaminos);
+
+  // Every field but the resin's name is plain by its making: capitals, codes, end groups, element symbols, digits.
+  block += std::to_string(nummer);
+  for (const std::string_view feld : {zeile, text, std::string_view(normiert.data()), kette}) {
+    block += ',';
+    block += feld;
+  }
+  for (const double masse : {w.mittel, w.iso}) {
+    block += ',';
+    zahl_anhaengen(block, masse);
+  }
+  for (const char *summe : {w.summe, w.summe_sg}) {
+    block += ',';
+    block += summe;
+  }
+  for (const double masse : {w.mittel_sg, w.iso_sg}) {
+    block += ',';
+    zahl_anhaengen(block, masse);
+  }
+  block += ',';
+  csv_text(block, harzname(amid, ersteaminos.data()));
+  block += ',';
+  block += harz_mg;
+  block += ",,\n";  // no errors, no warnings
+  return true;
+}
+
 // Reads the first text without a prompt. Returns -1 to go on, or the exit status of a failure.
 int erster_text(Lauf &l, const Aufruf &a, bool stapel) {
   if (a.erstes != nullptr && a.erstes[0] != '\0') {
@@ -583,10 +680,23 @@ int datenlauf(Lauf &l, const Aufruf &a) {
   }
 
   if (stapel) {
+    // Rows of the one pass gathered and written a block at a time; before any other row, what was gathered.
+    const bool in_einem_gang = a.csv && !a.formel && e.mz_ladungen == 0 && !e.isotopenmuster;
+    const std::string harz_mg = std::to_string(ganzzahl(1000 * e.ansatzgroesse / e.harzbelad + 0.5));
+    std::string block;
+    const auto leeren = [&] {
+      std::fwrite(block.data(), 1, block.size(), l.aus);
+      block.clear();
+    };
     std::string_view z;
     while (naechste_zeile(l, z)) {
       ++nummer;
       const std::string_view zeile = bis_nul(z);
+      if (in_einem_gang && csv_zeile_in_einem_gang(l, nummer, zeile, harz_mg, block)) {
+        if (block.size() >= 65536) leeren();
+        continue;
+      }
+      leeren();
       if (a.formel) {
         melde(wie_getippt(l, nummer, zeile));
         continue;
@@ -603,6 +713,7 @@ int datenlauf(Lauf &l, const Aufruf &a) {
       else
         melde(gewogen(l, nummer, zeile, notation, kette, amid));
     }
+    leeren();
   } else if (a.erstes == nullptr || a.erstes[0] == '\0') {
     for (;;) {
       const Wort w = lies_wort(l.ein, l.zeile);
@@ -646,7 +757,7 @@ Datei lesestrom(std::string &text) {
 
 }  // namespace
 
-Datenantwort json_dokument(const Datenauftrag &auftrag) {
+Datenantwort daten_dokument(const Datenauftrag &auftrag) {
   std::string keine_eingabe = " ";  // standard input: no word in it, as at the end of a file
   const Datei ein = lesestrom(keine_eingabe);
   Textstrom aus;
@@ -662,7 +773,8 @@ Datenantwort json_dokument(const Datenauftrag &auftrag) {
     if (auftrag.amid) setflags(l, "N");
     if (auftrag.acetyl) setflags(l, "E");
     Aufruf a;
-    a.json = true;
+    a.json = !auftrag.csv;
+    a.csv = auftrag.csv;
     a.formel = auftrag.formel;
     a.nicht_optionen = 1;
     a.erstes = auftrag.text.c_str();
