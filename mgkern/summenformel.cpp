@@ -16,7 +16,8 @@ using namespace mgkern;
 namespace {
 
 constexpr std::size_t ergebnisgroesse = 400;
-constexpr std::size_t marke = ergebnisgroesse - 6;  // an entry is begun only while fewer characters stand
+static_assert(ergebnisgroesse == MGKERN_FORMEL_GROESSE);  // peptidwerte writes its formulas into such texts
+constexpr std::size_t marke = ergebnisgroesse - 6;        // an entry is begun only while fewer characters stand
 constexpr const char *isotopenwarnung = "Isotope werden nicht in der Summenformel eingefuegt";
 
 constexpr std::size_t symbolgroesse = 8;  // for the longest symbol kept, seven characters, and a NUL

@@ -208,7 +208,7 @@ Zaehlung peptide_zaehlen(Lauf &lauf, const char *erste_kette) {
     peptid_zaehlen(zaehlung, kette, lauf.acetylflag != 0, lauf.amidflag != 0, drucker);
     --lauf.anzahlpeptide;
     if (lauf.anzahlpeptide <= 0) break;
-    kette = naechstes_peptid_lesen(lauf);  // what naechstespeptid gives, without copying it
+    kette = naechstespeptid(lauf);
   }
   return zaehlung;
 }

@@ -337,6 +337,8 @@ class CsvSchreiber : public Datenschreiber {
     std::fwrite(t.data(), 1, t.size(), aus_);
   }
 
+  // A batch line in plain peptide form gets its row from csv_zeile_in_einem_gang instead: the columns there follow
+  // these.
   void ergebnis(const Ergebnis &e) override {
     std::string t;
     t.reserve(512);
@@ -476,7 +478,7 @@ Ergebnis zu_lang_ergebnis(long long nummer, std::string_view eingabe) {
 }
 
 // A number as zahl_text writes it, appended without a text of its own.
-void zahl_anhaengen(std::string &aus, double wert) {
+void kuerzeste_zahl_anhaengen(std::string &aus, double wert) {
 #if defined(__cpp_lib_to_chars)
   std::array<char, 64> text;  // written before it is read
   const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
@@ -486,10 +488,6 @@ void zahl_anhaengen(std::string &aus, double wert) {
   }
 #endif
   aus += zahl_text(wert);
-}
-
-bool grossbuchstaben(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // Whether every residue code is letters only: then a normalised peptide is a CSV field as it stands.
@@ -509,52 +507,40 @@ bool codes_schlicht() {
 bool csv_zeile_in_einem_gang(Lauf &l, long long nummer, std::string_view zeile, std::string_view harz_mg,
                              std::string &block) {
   std::array<char, peptidkopf_groesse + 1> notation;  // written before it is read
-  std::string_view kette;
-  bool acetyl = false;
-  bool amid = false;
-  const std::size_t tilde = zeile.find('~');
-  if (tilde == std::string_view::npos) {  // under the end groups of the line before
-    acetyl = l.acetylflag != 0;
-    amid = l.amidflag != 0;
-    kette = zeile;
-    if (zeile.empty() || !grossbuchstaben(zeile)) return false;
-    *peptidkopf_schreiben(notation.data(), kette, acetyl, amid) = '\0';
-  } else {
-    acetyl = zeile.starts_with("Ace~");
-    if (tilde != (acetyl ? 3u : 1u) || (!acetyl && zeile[0] != 'H')) return false;
-    const std::size_t zweite = zeile.find('~', tilde + 1);
-    if (zweite == std::string_view::npos) return false;
-    kette = zeile.substr(tilde + 1, zweite - tilde - 1);
-    const std::string_view schluss = zeile.substr(zweite);
-    amid = schluss == "~NH2";
-    if (kette.empty() || !grossbuchstaben(kette) || (!amid && schluss != "~OH") || zeile.size() > hoechstlaenge)
-      return false;
+  Notationskopf kopf;
+  const bool in_notation = zeile.find('~') != std::string_view::npos;
+  if (in_notation) {  // peptidwerte takes it in plain notation only: no Ac~ to rewrite, nothing after the end group
+    kopf = notation_zerlegen(zeile);
     zeile.copy(notation.data(), zeile.size());
     notation[zeile.size()] = '\0';
+  } else {  // under the end groups of the line before
+    kopf = {zeile, l.acetylflag != 0, l.amidflag != 0};
+    *peptidkopf_schreiben(notation.data(), zeile, kopf.acetyl, kopf.amid) = '\0';
   }
   const std::string_view text(notation.data());
-  if (text.size() > hoechstlaenge || !codes_schlicht()) return false;  // too long: the general way refuses it
-  std::array<char, 4 * zeilengroesse> normiert;                        // written before it is read
+  // A notation past 399 characters the general way refuses; an empty chain or one of other characters has no resin.
+  if (text.size() > hoechstlaenge || !nur_grossbuchstaben(kopf.kette) || !codes_schlicht()) return false;
+  std::array<char, 4 * zeilengroesse> normiert;  // written before it is read
   mgkern_peptidwerte w;
   if (peptidwerte(notation.data(), normiert.data(), normiert.size(), &w) == 0) return false;
   for (const double masse : {w.mittel, w.iso, w.mittel_sg, w.iso_sg})
     if (!std::isfinite(masse)) return false;
-  if (tilde != std::string_view::npos) {
-    l.acetylflag = acetyl ? 1 : 0;
-    l.amidflag = amid ? 1 : 0;
+  if (in_notation) {
+    l.acetylflag = kopf.acetyl ? 1 : 0;
+    l.amidflag = kopf.amid ? 1 : 0;
   }
   std::array<char, 8> ersteaminos{};
   erste_aminosaeure_ermitteln(normiert.data(), ersteaminos);
 
   // Every field but the resin's name is plain by its making: capitals, codes, end groups, element symbols, digits.
   block += std::to_string(nummer);
-  for (const std::string_view feld : {zeile, text, std::string_view(normiert.data()), kette}) {
+  for (const std::string_view feld : {zeile, text, std::string_view(normiert.data()), kopf.kette}) {
     block += ',';
     block += feld;
   }
   for (const double masse : {w.mittel, w.iso}) {
     block += ',';
-    zahl_anhaengen(block, masse);
+    kuerzeste_zahl_anhaengen(block, masse);
   }
   for (const char *summe : {w.summe, w.summe_sg}) {
     block += ',';
@@ -562,10 +548,10 @@ bool csv_zeile_in_einem_gang(Lauf &l, long long nummer, std::string_view zeile, 
   }
   for (const double masse : {w.mittel_sg, w.iso_sg}) {
     block += ',';
-    zahl_anhaengen(block, masse);
+    kuerzeste_zahl_anhaengen(block, masse);
   }
   block += ',';
-  csv_text(block, harzname(amid, ersteaminos.data()));
+  csv_text(block, harzname(kopf.amid, ersteaminos.data()));
   block += ',';
   block += harz_mg;
   block += ",,\n";  // no errors, no warnings

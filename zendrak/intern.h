@@ -40,6 +40,15 @@ Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel);
 // The text must hold a '~'.
 std::string_view kette_in_notation(std::string_view text, bool &amid);
 
+// What a text in notation tells of its peptide: the chain, as kette_in_notation finds it, and the end groups:
+// acetyl for Ac at its start, amide for an N right after the chain's closing '~'. The text must hold a '~'.
+struct Notationskopf {
+  std::string_view kette;
+  bool acetyl = false;
+  bool amid = false;
+};
+Notationskopf notation_zerlegen(std::string_view text);
+
 // The chain and the end-group flags of a text in notation; Ac~ at the start is rewritten to Ace~.
 // Returns false when the rewritten text would not fit.
 bool notation_lesen(Lauf &l, std::array<char, zeilengroesse> &text, std::array<char, zeilengroesse> &kette);
@@ -57,9 +66,6 @@ bool naechste_zeile(Lauf &l, std::string_view &zeile);
 // Takes a batch line as the next peptide: its chain, with the flags set as the line gives them. For a line in
 // notation, zeile then holds it with Ac~ written Ace~, unless that would not fit (passt false).
 char *peptid_uebernehmen(Lauf &l, std::string_view text, bool &passt);
-
-// The chain of the batch file's next line, as naechstespeptid gives it, without a copy: valid until the next read.
-std::string_view naechstes_peptid_lesen(Lauf &l);
 
 int nachkommastellen(const Einstellungen &e);
 

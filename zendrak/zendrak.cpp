@@ -329,12 +329,19 @@ std::string_view kette_in_notation(std::string_view text, bool &amid) {
   return text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1);
 }
 
+Notationskopf notation_zerlegen(std::string_view text) {
+  Notationskopf n;
+  n.kette = kette_in_notation(text, n.amid);
+  n.acetyl = text.starts_with("Ac");
+  return n;
+}
+
 bool notation_lesen(Lauf &l, std::array<char, zeilengroesse> &text, std::array<char, zeilengroesse> &kette) {
   const std::string_view t(text.data());
-  bool amid = false;
-  setze(kette, kette_in_notation(t, amid));
-  if (amid) l.amidflag = 1;
-  if (t.starts_with("Ac")) {
+  const Notationskopf n = notation_zerlegen(t);
+  setze(kette, n.kette);
+  if (n.amid) l.amidflag = 1;
+  if (n.acetyl) {
     l.acetylflag = 1;
     if (t.size() > 2 && t[2] == '~') {
       if (t.size() + 1 > hoechstlaenge) return false;
@@ -611,22 +618,17 @@ char *peptid_uebernehmen(Lauf &l, std::string_view text, bool &passt) {
   return l.naechste_kette.data();
 }
 
-// The chain as peptid_uebernehmen takes it, and the same flags, where nobody reads the line again.
-std::string_view naechstes_peptid_lesen(Lauf &l) {
+// The chain and the flags as peptid_uebernehmen takes them, seen in the line as read: the report reads no line
+// again, so it needs no copy of it.
+std::string_view naechstespeptid(Lauf &l) {
   std::string_view zeile;
-  if (!naechste_zeile(l, zeile)) zeile = {};
+  if (!naechste_zeile(l, zeile)) return {};
   const std::string_view text = bis_nul(zeile);
   if (text.find('~') == std::string_view::npos) return text;
-  bool amid = false;
-  const std::string_view kette = kette_in_notation(text, amid);
-  l.amidflag = amid ? 1 : 0;
-  l.acetylflag = text.starts_with("Ac") ? 1 : 0;
-  return kette;
-}
-
-char *naechstespeptid(Lauf &l) {
-  setze(l.naechste_kette, naechstes_peptid_lesen(l));
-  return l.naechste_kette.data();
+  const Notationskopf n = notation_zerlegen(text);
+  l.amidflag = n.amid ? 1 : 0;
+  l.acetylflag = n.acetyl ? 1 : 0;
+  return n.kette;
 }
 
 void mystrncpy(char *destination, const char *source, int count, std::FILE *fehler) {

@@ -91,7 +91,7 @@ int getline(std::FILE *file, char *buffer, int size);
 // The three characters before the last '-' of a normalised text, or the empty text.
 void erste_aminosaeure_ermitteln(const char *text, std::array<char, 8> &ersteaminos);
 // The chain of the batch file's next peptide, with its flags set; valid until the next call.
-char *naechstespeptid(Lauf &lauf);
+std::string_view naechstespeptid(Lauf &lauf);
 // Copies at most count - 1 characters and terminates; reports a source that did not fit.
 void mystrncpy(char *destination, const char *source, int count, std::FILE *fehler = stderr);
 
