@@ -80,6 +80,21 @@ void Peptidsummenformel(benchmark::State &state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
+// All a batch table needs of a peptide in one pass: both masses, both sum formulas, the protected masses and the
+// normalised text.
+void Peptidwerte(benchmark::State &state) {
+  const std::vector<std::string> &texte = peptide();
+  std::array<char, 256> normiert{};
+  mgkern_peptidwerte werte{};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(peptidwerte(texte[i].c_str(), normiert.data(), normiert.size(), &werte));
+    benchmark::DoNotOptimize(werte);
+    if (++i == texte.size()) i = 0;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
 // The isotope pattern of a 40-residue peptide at the usual threshold.
 void Isotopenmuster(benchmark::State &state) {
   const std::string text = "H~ACDEFGHIKLMNPQRSTVWYACDEFGHIKLMNPQRSTVWY~OH";
@@ -115,6 +130,7 @@ BENCHMARK(Peptidmasse)->Arg(0)->Arg(1);
 BENCHMARK(Formelmasse)->Arg(0)->Arg(1);
 BENCHMARK(FlacheFormelmasse)->Arg(0);
 BENCHMARK(Peptidsummenformel)->Arg(0)->Arg(1);
+BENCHMARK(Peptidwerte);
 BENCHMARK(Isotopenmuster);
 
 }  // namespace
