@@ -294,9 +294,7 @@ bool normierte_peptidmasse(const char *text, int modus, double &masse, const cha
 
 // "H-" or "Ace-", the codes, then "-OH" or "-NH2", summed as the scan sums its items: each count times its
 // mass, added in the text's order. A count of 1 or 2 multiplies exactly, so the doubles are the scan's.
-bool peptidmasse(const char *text, int modus, double &masse) {
-  Peptidnotation n;
-  if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
+bool peptidmasse(const Peptidnotation &n, int modus, double &masse) {
   const Peptidmassen &tabelle = peptidmassen();
   const auto m = static_cast<std::size_t>(modus & 1);
   const double anfang = n.acetyl ? tabelle.ace[m] : tabelle.h[m];
@@ -315,33 +313,9 @@ bool peptidmasse(const char *text, int modus, double &masse) {
   return true;
 }
 
-// Both masses of a peptide in plain notation at once, each summed as peptidmasse sums it: the two sums run side
-// by side. False where either mode would go the general way.
-bool peptidmassen_beide(const Peptidnotation &n, double &mittel, double &iso) {
-  const Peptidmassen &tabelle = peptidmassen();
-  if (!kurze_wege) return false;
-  const std::size_t a = n.acetyl ? 1 : 0;
-  const auto &anfang = a != 0 ? tabelle.ace : tabelle.h;
-  const auto &ende = n.amid ? tabelle.n : tabelle.o;
-  for (std::size_t m = 0; m < 2; ++m)
-    if (anfang[m] == 0.0 || ende[m] == 0.0 || tabelle.h[m] == 0.0) return false;
-  double summe0 = 0.0;
-  double summe1 = 0.0;
-  summe0 += 1 * anfang[0];
-  summe1 += 1 * anfang[1];
-  for (const char c : n.kette) {
-    const std::array<double, 2> &rest = tabelle.rest[static_cast<std::size_t>(c - 'A')];
-    if (rest[0] == 0.0 || rest[1] == 0.0) return false;
-    summe0 += 1 * rest[0];
-    summe1 += 1 * rest[1];
-  }
-  summe0 += 1 * ende[0];
-  summe1 += 1 * ende[1];
-  summe0 += (n.amid ? 2 : 1) * tabelle.h[0];
-  summe1 += (n.amid ? 2 : 1) * tabelle.h[1];
-  mittel = summe0;
-  iso = summe1;
-  return true;
+bool peptidmasse(const char *text, int modus, double &masse) {
+  Peptidnotation n;
+  return kurze_wege && peptidnotation_lesen(text, n) && peptidmasse(n, modus, masse);
 }
 
 }  // namespace mgkern

@@ -520,42 +520,18 @@ const Peptidzahlen &peptidzahlen() {
 // general level's; with 511 characters at most they stay far below the level's INT_MAX cap, where integer sums do
 // not depend on the order. False where a residue has no formula (the general way then reports it).
 bool peptidatome(const Peptidzahlen &tabelle, const Peptidnotation &n, std::size_t g, Peptidzahlen::Zahlen &summe) {
-  summe = tabelle.anfang[n.acetyl ? 1 : 0];
+  // Counted in a copy of its own, with the Cys choice read once: the compiler need not reload it after each write.
+  Peptidzahlen::Zahlen s = tabelle.anfang[n.acetyl ? 1 : 0];
+  const bool mmt = mmt_statt_trt(zeile_cys);
   for (const char c : n.kette) {
     const auto i = static_cast<std::size_t>(c - 'A');
     if (tabelle.leer[g][i]) return false;
-    const Peptidzahlen::Zahlen &zahl = mmt_statt_trt(i) ? tabelle.cys_mmt[g] : tabelle.rest[g][i];
-    for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) summe[k] += zahl[k];
+    const Peptidzahlen::Zahlen &zahl = (mmt && i == zeile_cys) ? tabelle.cys_mmt[g] : tabelle.rest[g][i];
+    for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) s[k] += zahl[k];
   }
   const Peptidzahlen::Zahlen &ende = tabelle.ende[n.amid ? 1 : 0];
-  for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) summe[k] += ende[k];
-  return true;
-}
-
-// The atoms bare and protected at once, each as peptidatome counts them.
-bool peptidatome_beide(const Peptidzahlen &tabelle, const Peptidnotation &n, Peptidzahlen::Zahlen &bloss,
-                       Peptidzahlen::Zahlen &geschuetzt) {
-  Peptidzahlen::Zahlen b = tabelle.anfang[n.acetyl ? 1 : 0];
-  Peptidzahlen::Zahlen g = b;
-  const bool mmt = cys_gruppe == MGKERN_CYS_MMT;
-  for (const char c : n.kette) {
-    const auto i = static_cast<std::size_t>(c - 'A');
-    if (tabelle.leer[0][i] || tabelle.leer[1][i]) return false;
-    const bool cys_mmt = mmt && i == zeile_cys;
-    const Peptidzahlen::Zahlen &zb = cys_mmt ? tabelle.cys_mmt[0] : tabelle.rest[0][i];
-    const Peptidzahlen::Zahlen &zg = cys_mmt ? tabelle.cys_mmt[1] : tabelle.rest[1][i];
-    for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) {
-      b[k] += zb[k];
-      g[k] += zg[k];
-    }
-  }
-  const Peptidzahlen::Zahlen &ende = tabelle.ende[n.amid ? 1 : 0];
-  for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) {
-    b[k] += ende[k];
-    g[k] += ende[k];
-  }
-  bloss = b;
-  geschuetzt = g;
+  for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) s[k] += ende[k];
+  summe = s;
   return true;
 }
 
@@ -675,8 +651,8 @@ int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgk
   if (!tabelle.passt || !tabelle.massen_passen) return 0;
   Peptidzahlen::Zahlen bloss{};
   Peptidzahlen::Zahlen geschuetzt{};
-  if (!peptidatome_beide(tabelle, n, bloss, geschuetzt)) return 0;
-  if (!peptidmassen_beide(n, werte->mittel, werte->iso)) return 0;
+  if (!peptidatome(tabelle, n, 0, bloss) || !peptidatome(tabelle, n, 1, geschuetzt)) return 0;
+  if (!peptidmasse(n, 0, werte->mittel) || !peptidmasse(n, 1, werte->iso)) return 0;
   if (normiert != nullptr) {
     // As the normaliser writes it: each '~' a '-', each capital between them its code.
     const std::size_t laenge = (n.acetyl ? 4 : 2) + 3 * n.kette.size() + (n.amid ? 4 : 3);

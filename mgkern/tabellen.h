@@ -194,9 +194,8 @@ extern bool kurze_wege;
 // The short way of calculate_mol_weight: false where the text is not in plain peptide notation or holds a
 // residue the general scan would not read as one known item; the caller then goes the general way.
 bool peptidmasse(const char *text, int modus, double &masse);
-// Both masses (modes 0 and 1) of a text peptidnotation_lesen has read, as peptidmasse gives each; false where
-// either would go the general way.
-bool peptidmassen_beide(const Peptidnotation &n, double &mittel, double &iso);
+// The same for a text peptidnotation_lesen has read.
+bool peptidmasse(const Peptidnotation &n, int modus, double &masse);
 // The short way of mol_weight for a normalised plain peptide ("H-AlaGly-OH"); ende as mol_weight stores it.
 bool normierte_peptidmasse(const char *text, int modus, double &masse, const char *&ende);
 

@@ -23,6 +23,17 @@ constexpr const char *masse_nicht_endlich = "Masse nicht endlich";
 // ---------------------------------------------------------------------------------------------------------------
 // Writing values
 
+// A number as zahl_text gives it, appended without a text of its own.
+void kuerzeste_zahl_anhaengen(std::string &aus, double wert) {
+#if defined(__cpp_lib_to_chars)
+  std::array<char, 64> text;  // written before it is read
+  const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
+  aus += fehler == std::errc() ? std::string_view(text.data(), ende) : std::string_view("null");
+#else
+  aus += zahl_text_mit_snprintf(wert);
+#endif
+}
+
 // A JSON string: quotes and backslashes escaped, control characters as escapes, bytes above 127 read as Latin-1.
 void json_text(std::string &aus, std::string_view text) {
   aus += '"';
@@ -407,7 +418,9 @@ bool nur_grossbuchstaben(std::string_view kette) {
 // The chain of a text in notation, and whether its C-terminus is the amide: as the first text is read.
 std::optional<std::string> kette_der_notation(std::string_view text, bool &amid) {
   if (text.find('~') == std::string_view::npos) return std::nullopt;
-  return std::string(kette_in_notation(text, amid));
+  const Notationskopf n = notation_zerlegen(text);
+  amid = n.amid;
+  return std::string(n.kette);
 }
 
 // Weighs a text and turns what the text mode would print for it into the result's fields.
@@ -475,19 +488,6 @@ Ergebnis zu_lang_ergebnis(long long nummer, std::string_view eingabe) {
   meldung.pop_back();  // the line end
   e.fehler.push_back(meldung);
   return e;
-}
-
-// A number as zahl_text writes it, appended without a text of its own.
-void kuerzeste_zahl_anhaengen(std::string &aus, double wert) {
-#if defined(__cpp_lib_to_chars)
-  std::array<char, 64> text;  // written before it is read
-  const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
-  if (fehler == std::errc()) {
-    aus.append(text.data(), ende);
-    return;
-  }
-#endif
-  aus += zahl_text(wert);
 }
 
 // Whether every residue code is letters only: then a normalised peptide is a CSV field as it stands.
@@ -579,14 +579,9 @@ int erster_text(Lauf &l, const Aufruf &a, bool stapel) {
 }  // namespace
 
 std::string zahl_text(double wert) {
-#if defined(__cpp_lib_to_chars)
-  std::array<char, 64> text{};
-  const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
-  if (fehler != std::errc()) return "null";
-  return std::string(text.data(), ende);
-#else
-  return zahl_text_mit_snprintf(wert);
-#endif
+  std::string text;
+  kuerzeste_zahl_anhaengen(text, wert);
+  return text;
 }
 
 std::string zahl_text_mit_snprintf(double wert) {

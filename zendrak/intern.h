@@ -36,12 +36,9 @@ enum class Wort { gelesen, ueberlang, ende };
 // Reads one word as "%s" does; a word longer than 399 characters is read to its end, kept cut, and refused.
 Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel);
 
-// The chain between the first '~' and the next (or the text's end), and whether an N follows that second '~'.
-// The text must hold a '~'.
-std::string_view kette_in_notation(std::string_view text, bool &amid);
-
-// What a text in notation tells of its peptide: the chain, as kette_in_notation finds it, and the end groups:
-// acetyl for Ac at its start, amide for an N right after the chain's closing '~'. The text must hold a '~'.
+// What a text in notation tells of its peptide: the chain between the first '~' and the next (or the text's
+// end), and the end groups: acetyl for Ac at its start, amide for an N right after that second '~'. The text must
+// hold a '~'.
 struct Notationskopf {
   std::string_view kette;
   bool acetyl = false;

@@ -320,19 +320,13 @@ Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel) {
   return zu_viel ? Wort::ueberlang : Wort::gelesen;
 }
 
-// The chain and the end-group flags of a text in notation; Ac~ at the start is rewritten to Ace~.
-// Returns false when the rewritten text would not fit.
-std::string_view kette_in_notation(std::string_view text, bool &amid) {
+Notationskopf notation_zerlegen(std::string_view text) {
   const std::size_t erste = text.find('~');
   const std::size_t zweite = text.find('~', erste + 1);
-  amid = zweite != std::string_view::npos && text.size() > zweite + 1 && text[zweite + 1] == 'N';
-  return text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1);
-}
-
-Notationskopf notation_zerlegen(std::string_view text) {
   Notationskopf n;
-  n.kette = kette_in_notation(text, n.amid);
+  n.kette = text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1);
   n.acetyl = text.starts_with("Ac");
+  n.amid = zweite != std::string_view::npos && text.size() > zweite + 1 && text[zweite + 1] == 'N';
   return n;
 }
 
