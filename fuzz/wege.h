@@ -41,12 +41,11 @@ struct Ergebnis {
 
 // Evaluates the text one way; leaves the kernel with no buffers, pflag 0 and Trt.
 inline Ergebnis auswerten(const std::string &text, bool kurz) {
-  const bool vorher = mgkern::kurze_wege;
-  mgkern::kurze_wege = kurz;
+  const int vorher = kurze_wege_schalten(kurz ? 1 : 0);
   std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
   std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
   const auto meldungen = [&] {
-    return Meldungen{fehler.data(), warnung.data(), mgkern::errorflag, get_actinium_warnung()};
+    return Meldungen{fehler.data(), warnung.data(), get_errorflag(), get_actinium_warnung()};
   };
   constexpr std::array<int, 4> modi = {0, 1, 2, -1};  // the mode's bit 0 picks the column; others must not matter
   Ergebnis e;
@@ -80,7 +79,7 @@ inline Ergebnis auswerten(const std::string &text, bool kurz) {
   error_reset(nullptr, nullptr);
   pflag = 0;
   cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
-  mgkern::kurze_wege = vorher;
+  kurze_wege_schalten(vorher);
   return e;
 }
 
@@ -104,15 +103,14 @@ inline bool peptidwerte_pruefen(const std::string &text) {
     mgkern_peptidwerte w{};
     std::string normiert(4 * text.size() + 8, 'x');
     const int ja = peptidwerte(text.c_str(), normiert.data(), normiert.size(), &w);
-    pruefe(pflag == 7 && std::string_view(warnung.data()) == "vorher" && fehler[0] == '\0' && mgkern::errorflag == 0 &&
+    pruefe(pflag == 7 && std::string_view(warnung.data()) == "vorher" && fehler[0] == '\0' && get_errorflag() == 0 &&
                get_actinium_warnung() == 0,
            "touched the channel or pflag");
     if (ja == 0) continue;
     geantwortet = true;
     normiert.resize(normiert.find('\0'));
 
-    const bool vorher = mgkern::kurze_wege;
-    mgkern::kurze_wege = false;
+    const int vorher = kurze_wege_schalten(0);
     error_reset(fehler.data(), warnung.data());
     std::string allgemein(4 * text.size() + 1, '\0');
     formel_normieren(text.c_str(), allgemein.data(), static_cast<int>(text.size() + 1),
@@ -138,9 +136,9 @@ inline bool peptidwerte_pruefen(const std::string &text) {
       }
       std::free(summe);
     }
-    pruefe(fehler[0] == '\0' && warnung[0] == '\0' && mgkern::errorflag == 0 && get_actinium_warnung() == 0,
+    pruefe(fehler[0] == '\0' && warnung[0] == '\0' && get_errorflag() == 0 && get_actinium_warnung() == 0,
            "the single calls report");
-    mgkern::kurze_wege = vorher;
+    kurze_wege_schalten(vorher);
 
     // The normalised text needs its length and a terminator, no more.
     mgkern_peptidwerte knapp{};

@@ -19,11 +19,11 @@ void tabellen_vergleichen(const std::string &inhalt, std::size_t schalter) {
   auftrag.text = inhalt;
   auftrag.amid = (schalter & 1) != 0;  // the end groups a bare chain first takes
   auftrag.acetyl = (schalter & 2) != 0;
-  mgkern::kurze_wege = true;
+  kurze_wege_schalten(1);
   const zendrak::Datenantwort kurz = zendrak::daten_dokument(auftrag);
-  mgkern::kurze_wege = false;
+  kurze_wege_schalten(0);
   const zendrak::Datenantwort lang = zendrak::daten_dokument(auftrag);
-  mgkern::kurze_wege = true;
+  kurze_wege_schalten(1);
   if (kurz.status != lang.status || kurz.dokument != lang.dokument || kurz.meldungen != lang.meldungen) {
     std::fprintf(stderr, "the two ways differ for the batch\n%s\n---\n%s\n---\n%s\n", inhalt.c_str(),
                  kurz.dokument.c_str(), lang.dokument.c_str());

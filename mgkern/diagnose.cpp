@@ -128,4 +128,6 @@ void set_actinium_warnung(void) {
 
 int get_actinium_warnung(void) { return actinium_warnung; }
 
+int get_errorflag(void) { return mgkern::errorflag; }
+
 }  // extern "C"

@@ -340,6 +340,12 @@ double mol_weight(char *formula, char **end, int mode) {
   return masse;
 }
 
+int kurze_wege_schalten(int an) {
+  const bool vorher = kurze_wege;
+  kurze_wege = an != 0;
+  return vorher ? 1 : 0;
+}
+
 double sterndach(char *text, char **end, int mode) {
   const char *ende = text;
   const double masse = (text != nullptr) ? isotop(text, &ende, mode) : 0.0;

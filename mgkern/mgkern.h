@@ -44,6 +44,8 @@ MGKERN_API void warnung1(const char *text);
 /* Counts symbols read as Ac (actinium), which may have been meant as Ace (acetyl); error_reset() clears it. */
 MGKERN_API void set_actinium_warnung(void);
 MGKERN_API int get_actinium_warnung(void);
+/* The number of errors reported since error_reset(). */
+MGKERN_API int get_errorflag(void);
 
 /* Molar mass evaluator. Mode bit 0: isotopic masses; bit 1 (sterndach only): mass number as mass. */
 /* The mass of a formula text, which is not changed. *end (unless end is NULL) receives where the scan stopped.
@@ -118,6 +120,11 @@ struct mgkern_peptidwerte {
    text does not fit groesse bytes: the calls themselves then give the values and their diagnostics. Reports
    nothing; *werte and normiert are left incomplete on 0. */
 MGKERN_API int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgkern_peptidwerte *werte);
+/* Meant for tests: 0 makes the kernel take its general scans alone (mol_weight, calculate_mol_weight and
+   getsummenformel skip their short ways for plain peptides, peptidwerte returns 0), any other value lets it take
+   the short ways again, as it does from the start. The results are the same either way, which tests check by
+   comparing the two. Returns the setting before the call. */
+MGKERN_API int kurze_wege_schalten(int an);
 
 /* Sum formula sorter. */
 /* Cuts the entry at *cursor (one character and all up to the next capital) and moves past it. Answers in a

@@ -69,10 +69,12 @@ int main(void) {
 
   pruefe_masse("calculate_mol_weight Xy", calculate_mol_weight("Xy", 0), 0.0);
   pruefe_text("Fehlerpuffer nach Xy", fehler, "Unbekannt:Xy");
+  pruefe_zahl("get_errorflag nach Xy", get_errorflag(), 1);
 
   error_reset(fehler, warnung);
   pruefe_masse("calculate_mol_weight Ac", calculate_mol_weight("Ac", 0), 227.0278);
   pruefe_text("Warnpuffer nach Ac", warnung, "Hinweis: Ac = Actinium, Ace = Acetyl");
+  pruefe_zahl("get_errorflag nach error_reset", get_errorflag(), 0);
   if (get_actinium_warnung() != 1) {
     printf("get_actinium_warnung: %d statt 1\n", get_actinium_warnung());
     ++fehlschlaege;
@@ -103,6 +105,12 @@ int main(void) {
     pruefe_text("peptidwerte summe", werte.summe, "C8H15N3O4S");
     pruefe_masse("peptidwerte mittel", werte.mittel, calculate_mol_weight("H~AGC~OH", 0));
     pruefe_zahl("peptidwerte AGC", peptidwerte("AGC", NULL, 0, &werte), 0);
+    /* Without the short ways peptidwerte declines, and the single calls still give the same mass. */
+    double mittel = werte.mittel;
+    pruefe_zahl("kurze_wege_schalten aus", kurze_wege_schalten(0), 1);
+    pruefe_zahl("peptidwerte ohne kurze Wege", peptidwerte("H~AGC~OH", normiert, sizeof normiert, &werte), 0);
+    pruefe_masse("mittel ohne kurze Wege", calculate_mol_weight("H~AGC~OH", 0), mittel);
+    pruefe_zahl("kurze_wege_schalten an", kurze_wege_schalten(1), 0);
   }
 
   error_reset(NULL, NULL);

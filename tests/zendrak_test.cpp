@@ -418,11 +418,11 @@ TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
                                                           {"--csv", "--formula", text, ziffer},
                                                           {"--csv", "-m", stapelname, ziffer, "-a0.25"},
                                                           {"--csv", "-m", stapelname, ziffer + "ne"}}) {
-          mgkern::kurze_wege = true;
+          kurze_wege_schalten(1);
           const Ergebnis kurz = starte(argumente, "H~KLM~NH2\nq\n");
-          mgkern::kurze_wege = false;
+          kurze_wege_schalten(0);
           const Ergebnis lang = starte(argumente, "H~KLM~NH2\nq\n");
-          mgkern::kurze_wege = true;
+          kurze_wege_schalten(1);
           EXPECT_EQ(kurz.aus, lang.aus) << text << ' ' << argumente[0];
           EXPECT_EQ(kurz.fehl, lang.fehl);
           EXPECT_EQ(kurz.status, lang.status);
