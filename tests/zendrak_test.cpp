@@ -256,6 +256,26 @@ TEST(Lauf, StapelAusEinerPipe) {
   EXPECT_NE(csv.aus.find("\n3,KK,H~KK~OH,"), std::string::npos) << csv.aus;
 }
 
+// A spool gives back what was written to it, in memory and past its block in the temporary file.
+TEST(Spule, GibtZurueckWasGeschriebenWurde) {
+  for (const std::size_t laenge : {0UL, 10UL, 65535UL, 65536UL, 300001UL}) {
+    SCOPED_TRACE(laenge);
+    zendrak::Spule spule;
+    std::string text;
+    std::mt19937 zufall(static_cast<unsigned>(laenge));
+    while (text.size() < laenge) {
+      const std::string stueck(std::min<std::size_t>(zufall() % 5000 + 1, laenge - text.size()),
+                               static_cast<char>('a' + zufall() % 26));
+      spule.text() += stueck;
+      spule.weiter();
+      text += stueck;
+    }
+    std::FILE *aus = std::tmpfile();
+    EXPECT_TRUE(spule.ausgeben(aus));
+    EXPECT_EQ(lies_alles(aus), text);
+  }
+}
+
 // Lines read as views give what the copying read gives: lines across the 64 KiB blocks, carriage returns, NUL
 // bytes, lines at and past the longest one read, and a last line without its line end.
 TEST(Stapelleser, SichtWieKopie) {

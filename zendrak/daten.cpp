@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -108,9 +109,15 @@ std::string harzname(bool rink_amid, std::string_view ersteaminos) {
   return "Fmoc-" + std::string(ersteaminos) + "-Wang";
 }
 
-void json_bericht(std::string &aus, const Bericht &b, const Zaehlprotokoll &p) {
+// The report's object; its two lists from the spools, which einfuegen writes in their place (it may write out and
+// clear aus first).
+void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
+                  const std::function<void(Spule &)> &einfuegen) {
   Objekt o(aus);
-  json_liste(o.schluessel("peptides"), p.peptide);
+  std::string &peptide = o.schluessel("peptides");
+  peptide += '[';
+  einfuegen(p.peptide_json);
+  peptide += ']';
   std::string &zeilen = o.schluessel("building_blocks");
   zeilen += '[';
   bool erste = true;
@@ -169,13 +176,7 @@ void json_bericht(std::string &aus, const Bericht &b, const Zaehlprotokoll &p) {
   }
   std::string &ignoriert = o.schluessel("ignored");
   ignoriert += '[';
-  for (std::size_t i = 0; i < p.ignoriert.size(); ++i) {
-    if (i > 0) ignoriert += ',';
-    Objekt a(ignoriert);
-    json_ganz(a.schluessel("peptide"), static_cast<long long>(p.ignoriert[i].peptid));
-    json_ganz(a.schluessel("position"), static_cast<long long>(p.ignoriert[i].stelle));
-    json_text(a.schluessel("character"), std::string(1, p.ignoriert[i].zeichen));
-  }
+  einfuegen(p.ignoriert_json);
   ignoriert += ']';
 }
 
@@ -264,14 +265,21 @@ class JsonSchreiber : public Datenschreiber {
     schreibe(t);
   }
 
-  void ende(const Bericht *bericht, const Zaehlprotokoll *protokoll) override {
+  bool ende(const Bericht *bericht, Zaehlprotokoll *protokoll) override {
     std::string t = "\n],\"report\":";
-    if (bericht != nullptr && protokoll != nullptr)
-      json_bericht(t, *bericht, *protokoll);
-    else
+    bool ganz = true;
+    if (bericht != nullptr && protokoll != nullptr) {
+      json_bericht(t, *bericht, *protokoll, [&](Spule &spule) {
+        schreibe(t);
+        t.clear();
+        ganz = spule.ausgeben(aus_) && ganz;
+      });
+    } else {
       t += "null";
+    }
     t += "}\n";
     schreibe(t);
+    return ganz;
   }
 
  private:
@@ -385,7 +393,7 @@ class CsvSchreiber : public Datenschreiber {
     std::fwrite(t.data(), 1, t.size(), aus_);
   }
 
-  void ende(const Bericht *, const Zaehlprotokoll *) override {}
+  bool ende(const Bericht *, Zaehlprotokoll *) override { return true; }
 
  private:
   std::FILE *aus_;
@@ -400,10 +408,19 @@ class Protokollsenke : public Zaehlsenke {
  public:
   explicit Protokollsenke(Zaehlprotokoll &p) : p_(p) {}
   void peptid(std::string_view kette, bool acetyl, bool amid) override {
-    p_.peptide.push_back(peptidkopf(kette, acetyl, amid));
+    std::string &t = p_.peptide_json.text();
+    if (p_.peptide++ > 0) t += ',';
+    json_text(t, peptidkopf(kette, acetyl, amid));
+    p_.peptide_json.weiter();
   }
   void ignoriert(std::size_t stelle, char zeichen) override {
-    p_.ignoriert.push_back({p_.peptide.size(), stelle + 1, zeichen});
+    std::string &t = p_.ignoriert_json.text();
+    if (p_.ignoriert++ > 0) t += ',';
+    Objekt a(t);
+    json_ganz(a.schluessel("peptide"), static_cast<long long>(p_.peptide));
+    json_ganz(a.schluessel("position"), static_cast<long long>(stelle + 1));
+    json_text(a.schluessel("character"), std::string_view(&zeichen, 1));
+    p_.ignoriert_json.weiter();
   }
 
  private:
@@ -604,6 +621,26 @@ std::string zahl_text_mit_snprintf(double wert) {
   return fest.size() <= wissenschaftlich.size() ? fest : wissenschaftlich;  // as to_chars: fixed on a tie
 }
 
+void Spule::auslagern() {
+  if (datei_ == nullptr) datei_.reset(std::tmpfile());
+  if (datei_ == nullptr) return;  // no temporary file: the text stays in memory
+  if (std::fwrite(block_.data(), 1, block_.size(), datei_.get()) != block_.size()) fehler_ = true;
+  block_.clear();
+}
+
+bool Spule::ausgeben(std::FILE *aus) {
+  if (datei_ != nullptr) {
+    std::FILE *d = datei_.get();
+    if (std::fflush(d) != 0 || std::fseek(d, 0, SEEK_SET) != 0) fehler_ = true;
+    std::string puffer(blockgroesse, '\0');  // not on the stack: the web page's stack is small
+    for (std::size_t n; !fehler_ && (n = std::fread(puffer.data(), 1, puffer.size(), d)) > 0;)
+      std::fwrite(puffer.data(), 1, n, aus);
+    if (std::ferror(d) != 0) fehler_ = true;
+  }
+  std::fwrite(block_.data(), 1, block_.size(), aus);
+  return !fehler_;
+}
+
 std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus) { return std::make_unique<JsonSchreiber>(aus); }
 std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus) { return std::make_unique<CsvSchreiber>(aus); }
 
@@ -707,13 +744,14 @@ int datenlauf(Lauf &l, const Aufruf &a) {
     }
   }
 
+  bool ganz = true;
   if (mit_bericht) {
     const Bericht bericht = bericht_berechnen(zaehlung, e, e.ansatzgroesse, l.ersteaminos);
-    schreiber->ende(&bericht, &protokoll);
+    ganz = schreiber->ende(&bericht, &protokoll);
   } else {
-    schreiber->ende(nullptr, nullptr);
+    ganz = schreiber->ende(nullptr, nullptr);
   }
-  if (std::fflush(l.aus) != 0 || std::ferror(l.aus) != 0) {  // a document cut short is no result
+  if (!ganz || std::fflush(l.aus) != 0 || std::ferror(l.aus) != 0) {  // a document cut short is no result
     std::fputs("Ausgabe konnte nicht geschrieben werden.\n", l.fehl);
     return 1;
   }

@@ -50,15 +50,37 @@ struct Datenkopf {
   bool amid, acetyl, formel;
 };
 
-// The report's parts that the count streams past: the headers and the characters it ignored.
-struct Zaehlprotokoll {
-  struct Ignoriert {
-    std::size_t peptid;  // from 1
-    std::size_t stelle;  // from 1
-    char zeichen;
+// A text written once, then read back once, that can grow past what memory should hold (a list that names every
+// line of a million-line batch): kept in memory up to a block, beyond that in a temporary file.
+class Spule {
+ public:
+  // Append to it, then call weiter().
+  std::string &text() { return block_; }
+  void weiter() {
+    if (block_.size() >= blockgroesse) auslagern();
+  }
+  // Writes the whole text to aus; false when the temporary file could not be written or read back.
+  bool ausgeben(std::FILE *aus);
+
+ private:
+  static constexpr std::size_t blockgroesse = 1 << 16;
+  struct Schliesser {
+    void operator()(std::FILE *datei) const { std::fclose(datei); }
   };
-  std::vector<std::string> peptide;
-  std::vector<Ignoriert> ignoriert;
+  void auslagern();
+
+  std::string block_;
+  std::unique_ptr<std::FILE, Schliesser> datei_;
+  bool fehler_ = false;
+};
+
+// The report's parts that the count streams past, as the JSON document's lists: the headers of the peptides and the
+// characters the count ignored, each item already in JSON and joined by commas.
+struct Zaehlprotokoll {
+  std::size_t peptide = 0;
+  std::size_t ignoriert = 0;
+  Spule peptide_json;
+  Spule ignoriert_json;
 };
 
 // Writes results as they come, then the end of the document.
@@ -67,8 +89,9 @@ class Datenschreiber {
   virtual ~Datenschreiber() = default;
   virtual void anfang(const Datenkopf &kopf) = 0;
   virtual void ergebnis(const Ergebnis &e) = 0;
-  // The report, or none (--formula, or a table that has no place for it).
-  virtual void ende(const Bericht *bericht, const Zaehlprotokoll *protokoll) = 0;
+  // The report, or none (--formula, or a table that has no place for it). False when the document could not be
+  // written whole.
+  virtual bool ende(const Bericht *bericht, Zaehlprotokoll *protokoll) = 0;
 };
 
 std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus);
