@@ -1,15 +1,27 @@
 #!/usr/bin/env -S /usr/bin/python3
 """Runs two builds of zendrak on the same generated cases and reports every byte in which they differ.
 
-  tests/differenz.py OLD NEW [N] [--seed S] [--jobs J] [--timeout SEC] [--show K] [--case I]
+  werkzeuge/differenz.py OLD NEW [N] [--seed S] [--jobs J] [--timeout SEC] [--show K] [--case I]
+  werkzeuge/differenz.py --selbstpruefung PROGRAM [N] [--seed S] [--jobs J] [--timeout SEC]
 
 A case is a command line, standard input and the files of the working directory. It is derived from the seed and
 its number alone, so any case can be produced again: --case I runs case I on both builds and prints it. Each run
 gets a fresh temporary directory as its working directory; standard output, standard error and exit status of the
-two builds are compared byte for byte. The summary gives the cases per category and the differences; the first K
-differing cases follow in the notation of tests/golden/README (OLD's output as the expected text, ready to be
-pasted into a transcript) with a unified diff of every stream that differs. Exit status 1 on any difference,
-timeouts included.
+two builds are compared byte for byte (a few cases write standard output to /dev/full, and then only standard
+error and status count). The summary gives the cases per category and the differences; the first K differing
+cases follow in the notation of tests/golden/README (OLD's output as the expected text, ready to be pasted into a
+transcript) with a unified diff of every stream that differs. Exit status 1 on any difference, timeouts included.
+
+Categories: the text mode's (one-letter chains, notations, formulas, letter flags, the prompts, the scale, batch
+files, the usage text, and byte edits of these) and, for a share of the case numbers drawn apart from them, the
+long options: --json and --csv on an argument, a batch file (-m, /dev/stdin too) and words of standard input;
+--formula on an argument, a batch file and the Formel prompt; --mz, --mz=N and --isotope in the text mode; and byte
+edits of these. Which numbers go to the long options is drawn from a stream of its own, so the other numbers
+give the text mode's cases as they were before the long options came in.
+
+--selbstpruefung runs PROGRAM against itself and against two wrappers of it, one that changes the last digit of
+standard output and one that changes the exit status, and exits 1 unless the comparison reports no difference
+against itself and exactly the planted one in every case where a wrapper changed something.
 """
 
 import argparse
@@ -18,6 +30,7 @@ import multiprocessing
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -85,6 +98,10 @@ LEER = [" ", "\n", "\n", "\n", "\t", "\r\n", "  \n ", "\v", "\f", "\n\n", " \t "
 
 KATEGORIEN = [("einbuchstaben", 18), ("tilde", 12), ("formel", 14), ("optionen", 12), ("sitzung", 14),
               ("ansatz", 7), ("stapel", 18), ("hilfe", 2), ("verzerrt", 3)]
+# The long options' categories, for this share of the case numbers
+LANGE_KATEGORIEN = [("json_csv_text", 22), ("json_csv_stapel", 24), ("json_csv_eingabe", 14), ("formula", 14),
+                    ("mz_isotope", 16), ("lang_verzerrt", 10)]
+LANGER_ANTEIL = 0.4
 
 
 def gewichtet(r, paare):
@@ -289,13 +306,26 @@ def mischen(r, opts, nichtopts):
 
 
 WERTMUSTER = re.compile(r"[0-9]\.[0-9]*([eE][+-]?[0-9]+)?")
+LANGE_OPTIONEN = ("--help", "--version", "--formula", "--json", "--csv", "--isotope", "--mz")
+
+
+def lange_option(a):
+    """Whether an argument is a long option; any other that begins with '-' holds letter flags."""
+    return a in LANGE_OPTIONEN or a.startswith("--mz=")
 
 
 def lage(args):
-    """What the command line asks for: (scale prompt, usage text, number of non-option arguments, first
-    non-option argument). Follows the option scan closely enough to feed the right prompts."""
-    ansatz, frage, nicht, erstes = 0.1, False, 0, None
+    """What the command line asks for: (scale prompt, nothing read, number of non-option arguments, first
+    non-option argument). Follows the option scan closely enough to feed the right prompts; nothing is read after
+    the usage text, --help, --version or a refused --mz=N."""
+    ansatz, frage, nicht, erstes, formel = 0.1, False, 0, None, False
     for a in args:
+        if lange_option(a):
+            if a == "--formula":
+                formel = True
+            elif a in ("--help", "--version") or (a.startswith("--mz=") and not mz_gueltig(a[5:])):
+                frage = True
+            continue
         if not a.startswith("-"):
             nicht += 1
             if erstes is None:
@@ -320,7 +350,7 @@ def lage(args):
                 elif c == "Z" and i < len(a) and a[i] in ZIFFERN:
                     i += 1
     hilfe = frage or nicht >= 3 or (erstes or "").startswith("?")
-    return ansatz == 0.0, hilfe, nicht, erstes
+    return ansatz == 0.0 and not formel, hilfe, nicht, erstes
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -450,7 +480,8 @@ def stapeldatei(r):
     return text
 
 
-def fall_stapel(r):
+def stapel_waehlen(r):
+    """A batch file: (name, content); the content is False for a missing file and None for a directory."""
     name = r.choice(["peps.txt", "peps.txt", "p", "liste.txt", "stapel", "d\xe4t.txt", "x.y.z", "P"])
     art = gewichtet(r, [("datei", 66), ("fehlt", 8), ("leer", 6), ("ordner", 3), ("einzeilig", 7),
                         ("leerzeilen", 4), ("lang", 6)])
@@ -469,8 +500,16 @@ def fall_stapel(r):
     else:
         inhalt = "".join(kette(r, r.randint(380, 1000), True) + r.choice(["\n", "\r\n"])
                          for _ in range(r.randint(1, 4)))
+    return name, inhalt
+
+
+STAPELFLAGS = ["m", "m", "m", "M", "mr", "rm", "ma0.25", "a0.5m", "mn", "em"]
+
+
+def fall_stapel(r):
+    name, inhalt = stapel_waehlen(r)
     dateien = [] if inhalt is False else [(name, inhalt)]
-    opts = optionen(r, 2) + ["-" + r.choice(["m", "m", "m", "M", "mr", "rm", "ma0.25", "a0.5m", "mn", "em"])]
+    opts = optionen(r, 2) + ["-" + r.choice(STAPELFLAGS)]
     r.shuffle(opts)
     if r.random() < 0.7:
         nicht = [name] + ([kette(r, 3)] if r.random() < 0.05 else [])
@@ -529,20 +568,252 @@ def fall_verzerrt(r):
     return args, dateien, text
 
 
+# ---------------------------------------------------------------------------------------------------------------
+# The long options: --json, --csv, --formula, --mz[=N], --isotope
+
+MZ_FALSCH = ["", "+3", "-3", "03", "050", "3x", " 3", "3 ", "1e1", "3.0", "=3", "00", "-0", "2147483648",
+             "4294967299", "18446744073709551617", "0x10", "\xb3", "3\xa0"]
+# Near misses: letter flags, whatever they look like (the m in --formel or --mz3 asks for a batch file)
+BEINAHE = ["--jsno", "--JSON", "--Json", "--json=", "--json ", "--cs", "--csvx", "--formel", "--formula=1",
+           "--isotopes", "--Isotope", "--mz3", "--MZ", "--mz:3", "-json", "---json", "--", "-mz=3", "--mz-3",
+           "--hel", "--versio"]
+# Texts that CSV and JSON have to quote or escape, and the first characters a spreadsheet would read as a formula
+FALLEN = ["=GAG", "+H2O", "-H2O", "@H2O", "=", "@", "+", "G\"A", "G,A", "\"", ",", "\"\"", "A\\G", "\\", "'A",
+          "\x01A", "G\x7fA", "G\x1bA", "\xe9", "A\xff", "G;A", "=1+1", "@SUM(A1)", "H~=GAG~OH"]
+
+
+def mz_gueltig(zahl):
+    """Whether N of --mz=N is taken: decimal digits only, 1 to 50."""
+    return re.fullmatch("[0-9]+", zahl) is not None and 1 <= int(zahl) <= 50
+
+
+def mz(r):
+    k = r.random()
+    if k < 0.3:
+        return "--mz"
+    if k < 0.85:
+        return f"--mz={r.randint(1, 50)}"
+    if k < 0.92:
+        return f"--mz={r.randint(0, 60)}"
+    return "--mz=" + r.choice(MZ_FALSCH)
+
+
+def datenmodus(r):
+    """--json or --csv; now and then both (refused) or one twice."""
+    k = r.random()
+    if k < 0.47:
+        return ["--json"]
+    if k < 0.94:
+        return ["--csv"]
+    return r.choice([["--json", "--csv"], ["--csv", "--json"], ["--json", "--json"], ["--csv", "--csv"]])
+
+
+def zusatz(r, formel, mz_anteil, isotope):
+    """--formula, --mz[=N] and --isotope with the given shares; now and then a second --mz (a refused one stays
+    refused), a long option twice, a near miss, --help or --version."""
+    opts = []
+    if r.random() < formel:
+        opts.append("--formula")
+    if r.random() < mz_anteil:
+        opts.append(mz(r))
+    if r.random() < isotope:
+        opts.append("--isotope")
+    if r.random() < 0.05:
+        opts.append(mz(r))
+    if opts and r.random() < 0.04:
+        opts.append(r.choice(opts))
+    if r.random() < 0.06:
+        opts.append(r.choice(BEINAHE))
+    if r.random() < 0.015:
+        opts.append(r.choice(["--help", "--version"]))
+    return opts
+
+
+def feindlich(r):
+    return "".join(r.choice([chr(r.randint(1, 31)), "\"", "\\", ",", "'", " ", "\x7f", hohes_zeichen(r),
+                             r.choice(STANDARD), r.choice(STANDARD)]) for _ in range(r.randint(1, 12)))
+
+
+def datentext(r):
+    """One text as an argument: chain, notation, formula, a known text, one around the 399-character limit, the
+    characters CSV and JSON must escape. An argument holds no NUL."""
+    k = r.random()
+    if k < 0.25:
+        t = kette(r)
+    elif k < 0.45:
+        t = tilde(r)
+    elif k < 0.63:
+        t = formel(r)
+    elif k < 0.75:
+        t = r.choice(BEKANNT)
+    elif k < 0.81:
+        t = lang(r)
+    elif k < 0.87:
+        t = feindlich(r)
+    elif k < 0.94:
+        t = r.choice(FALLEN)
+    else:
+        t = verzerren(r, formelwort(r), True)
+    return t.replace("\x00", "")
+
+
+def datenwort(r):
+    k = r.random()
+    if k < 0.72:
+        return formelwort(r)
+    if k < 0.82:
+        return r.choice(NULLWORTE)
+    if k < 0.90:
+        return r.choice(FALLEN)
+    return re.sub(LEERZEICHEN, "", datentext(r)) or "C"
+
+
+def datenwoerter(r):
+    """Standard input of a data mode without a text: words up to the end of input (one that weighs 0 does not end
+    it), or none at all; rarely many, for an output of more than one block."""
+    n = r.choice([0, 1, 1, 2, 2, 3, 4, 5, 8, 12, 20, 40])
+    if r.random() < 0.03:
+        n = r.randint(300, 1200)
+    text = (leer(r) if r.random() < 0.1 else "") + "".join(datenwort(r) + leer(r) for _ in range(n))
+    if text and r.random() < 0.3:
+        text = text.rstrip(" \t\n\v\f\r")  # the last word ends at the end of input
+    return text
+
+
+def kurze_zeilen(text):
+    """A line over 399 characters refuses the whole batch; cut to 399, the lines are weighed."""
+    return re.sub("[^\r\n]{400,}", lambda m: m.group(0)[:399], text)
+
+
+def datenstapel(r):
+    """A batch file for the data modes: the text mode's kinds, most of them with the lines that would refuse the
+    whole file cut to the limit; a large one (more than one block of rows); /dev/stdin with the lines on standard
+    input."""
+    k = r.random()
+    if k < 0.06:
+        return "peps.txt", kurze_zeilen("".join(stapelzeile(r) + r.choice(["\n", "\n", "\r\n"])
+                                                for _ in range(r.randint(300, 1500))))
+    if k < 0.14:
+        return "/dev/stdin", stapeldatei(r)
+    name, inhalt = stapel_waehlen(r)
+    if inhalt and r.random() < 0.7:
+        inhalt = kurze_zeilen(inhalt)
+    return name, inhalt
+
+
+def mit_stapel(r, opts, name, inhalt, name_anteil):
+    """Adds the -m flag, the file and its name (or no name, then a prompt asks or a data mode refuses)."""
+    opts.append("-" + r.choice(STAPELFLAGS))
+    r.shuffle(opts)
+    if name == "/dev/stdin":
+        return opts, [name], [], inhalt
+    dateien = [] if inhalt is False else [(name, inhalt)]
+    return opts, [name] if r.random() < name_anteil else [], dateien, None
+
+
+def fall_json_csv_text(r):
+    opts = datenmodus(r) + zusatz(r, 0.3, 0.3, 0.25) + optionen(r, 2)
+    r.shuffle(opts)
+    k = r.random()
+    if k < 0.9:
+        nicht = [datentext(r)]
+    elif k < 0.94:
+        nicht = [""]  # an empty argument: the words of standard input
+    else:
+        nicht = [datentext(r) for _ in range(r.randint(2, 3))]
+    text = datenwoerter(r) if nicht == [""] or r.random() < 0.1 else ""
+    return mischen(r, opts, nicht), [], text
+
+
+def fall_json_csv_stapel(r):
+    name, inhalt = datenstapel(r)
+    opts, nicht, dateien, text = mit_stapel(r, datenmodus(r) + zusatz(r, 0.3, 0.25, 0.2) + optionen(r, 2), name,
+                                            inhalt, 0.9)
+    if text is None:
+        text = datenwoerter(r) if r.random() < 0.1 else ""  # nobody reads it
+    return mischen(r, opts, nicht), dateien, text
+
+
+def fall_json_csv_eingabe(r):
+    opts = datenmodus(r) + zusatz(r, 0.3, 0.25, 0.2) + optionen(r, 2)
+    r.shuffle(opts)
+    return opts, [], datenwoerter(r) if r.random() < 0.95 else ""
+
+
+def fall_formula(r):
+    """--formula in the text mode: on an argument, a batch file, or the Formel prompt."""
+    opts = ["--formula"] + zusatz(r, 0, 0.25, 0.2) + optionen(r, 2)
+    r.shuffle(opts)
+    k = r.random()
+    dateien = []
+    if k < 0.4:
+        nicht = [r.choice([formel(r), datentext(r)])]
+    elif k < 0.7:
+        name, inhalt = datenstapel(r)
+        opts, nicht, dateien, text = mit_stapel(r, opts, name, inhalt, 0.8)
+        if text is not None:
+            return mischen(r, opts, nicht), dateien, text
+        args = mischen(r, opts, nicht)
+        return args, dateien, eingabe(r, args, lambda: name)
+    else:
+        nicht = []
+    args = mischen(r, opts, nicht)
+    return args, dateien, eingabe(r, args, lambda: formelwort(r))
+
+
+def fall_mz_isotope(r):
+    """--mz[=N] and --isotope in the text mode, on an argument, a batch file or the prompts."""
+    opts = [mz(r)] if r.random() < 0.65 else []
+    if not opts or r.random() < 0.4:
+        opts.append("--isotope")
+    opts += zusatz(r, 0, 0.05, 0.05) + optionen(r, 2)
+    r.shuffle(opts)
+    k = r.random()
+    if k < 0.5:
+        nicht = [r.choice([kette(r, r.randint(0, 30)), kette(r, r.randint(1, 15), True), tilde(r), formel(r),
+                           r.choice(BEKANNT)])]
+    elif k < 0.65:
+        name, inhalt = stapel_waehlen(r)
+        opts, nicht, dateien, _ = mit_stapel(r, opts, name, inhalt, 0.8)
+        args = mischen(r, opts, nicht)
+        return args, dateien, eingabe(r, args, lambda: name)
+    else:
+        nicht = []
+    args = mischen(r, opts, nicht)
+    return args, [], eingabe(r, args, lambda: r.choice([kette(r, r.randint(1, 20)), tilde(r), formelwort(r)]))
+
+
+def fall_lang_verzerrt(r):
+    art = r.choice(["json_csv_text", "json_csv_stapel", "json_csv_eingabe", "formula", "mz_isotope"])
+    args, dateien, text = ERZEUGER[art](r)
+    k = r.random()
+    if args and k < 0.5:
+        i = r.randrange(len(args))
+        args[i] = verzerren(r, args[i], True)
+    elif dateien and dateien[0][1] and k < 0.8:
+        dateien = [(dateien[0][0], verzerren(r, dateien[0][1], False))]
+    else:
+        text = verzerren(r, text, False)
+    return args, dateien, text
+
+
 ERZEUGER = {
     "einbuchstaben": fall_einbuchstaben, "tilde": fall_tilde, "formel": fall_formel, "optionen": fall_optionen,
     "sitzung": fall_sitzung, "ansatz": fall_ansatz, "stapel": fall_stapel, "hilfe": fall_hilfe,
-    "verzerrt": fall_verzerrt,
+    "verzerrt": fall_verzerrt, "json_csv_text": fall_json_csv_text, "json_csv_stapel": fall_json_csv_stapel,
+    "json_csv_eingabe": fall_json_csv_eingabe, "formula": fall_formula, "mz_isotope": fall_mz_isotope,
+    "lang_verzerrt": fall_lang_verzerrt,
 }
 
 
 class Fall:
-    def __init__(self, nummer, kategorie, argumente, dateien, eingabe):
+    def __init__(self, nummer, kategorie, argumente, dateien, eingabe, voll=False):
         self.nummer = nummer
         self.kategorie = kategorie
         self.argumente = argumente  # bytes
         self.dateien = dateien  # (name, content or None for a directory), bytes
         self.eingabe = eingabe  # bytes
+        self.voll = voll  # standard output is /dev/full
 
 
 def latin(text):
@@ -551,10 +822,12 @@ def latin(text):
 
 def erzeugen(saat, nummer):
     r = random.Random(f"zendrak/{saat}/{nummer}")
-    kategorie = gewichtet(r, KATEGORIEN)
+    langes = random.Random(f"zendrak/{saat}/{nummer}/lang").random() < LANGER_ANTEIL
+    kategorie = gewichtet(r, LANGE_KATEGORIEN if langes else KATEGORIEN)
     args, dateien, text = ERZEUGER[kategorie](r)
     return Fall(nummer, kategorie, [latin(a) for a in args],
-                [(latin(n), None if i is None else latin(i)) for n, i in dateien], latin(text))
+                [(latin(n), None if i is None else latin(i)) for n, i in dateien], latin(text),
+                langes and r.random() < 0.03)
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -566,6 +839,7 @@ UMGEBUNG = {"PATH": "/usr/bin:/bin", "LC_ALL": "C", "LANG": "C"}
 def ausfuehren(programm, fall, basis, zeitgrenze):
     """Runs one build on a case in a fresh directory; the status is None after a timeout."""
     ordner = tempfile.mkdtemp(dir=basis)
+    voll = open("/dev/full", "wb") if fall.voll else None
     try:
         for name, inhalt in fall.dateien:
             pfad = os.path.join(os.fsencode(ordner), name)
@@ -576,16 +850,18 @@ def ausfuehren(programm, fall, basis, zeitgrenze):
                     f.write(inhalt)
         # argv[0] is the same for both builds, wherever they lie
         with subprocess.Popen([b"zendrak"] + fall.argumente, executable=programm, cwd=ordner, env=UMGEBUNG,
-                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              stdin=subprocess.PIPE, stdout=voll or subprocess.PIPE, stderr=subprocess.PIPE,
                               start_new_session=True) as p:
             try:
                 aus, fehl = p.communicate(fall.eingabe, timeout=zeitgrenze)
-                return aus, fehl, p.returncode
+                return aus or b"", fehl, p.returncode
             except subprocess.TimeoutExpired:
                 os.killpg(p.pid, signal.SIGKILL)
                 aus, fehl = p.communicate()
-                return aus, fehl, None
+                return aus or b"", fehl, None
     finally:
+        if voll:
+            voll.close()
         shutil.rmtree(ordner, ignore_errors=True)
 
 
@@ -608,12 +884,110 @@ def vorbereiten(auftrag):
     signal.signal(signal.SIGINT, signal.SIG_IGN)  # the parent handles Ctrl-C
 
 
+def vergleichen(fall, alt, neu):
+    a = AUFTRAG
+    erst = ausfuehren(alt, fall, a["basis"], a["zeitgrenze"])
+    dann = ausfuehren(neu, fall, a["basis"], a["zeitgrenze"])
+    return erst, dann, abweichungen(erst, dann)
+
+
 def pruefen(nummer):
     a = AUFTRAG
     fall = erzeugen(a["saat"], nummer)
-    alt = ausfuehren(a["alt"], fall, a["basis"], a["zeitgrenze"])
-    neu = ausfuehren(a["neu"], fall, a["basis"], a["zeitgrenze"])
-    return nummer, fall.kategorie, abweichungen(alt, neu)
+    return nummer, fall.kategorie, vergleichen(fall, a["alt"], a["neu"])[2]
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Self-check: PROGRAM against itself and against wrappers that plant one difference
+
+ZIFFER_HUELLE = """#!/bin/bash
+# Runs zendrak on the same arguments and adds 1 to the last digit of its standard output (9 becomes 0);
+# standard input, standard error and the exit status pass through. Standard output that is no pipe (/dev/full)
+# the program meets as it is.
+if [ -p /dev/stdout ]; then
+  (exec -a zendrak {programm} "$@") | perl -0777 -pe 's/([0-9])([^0-9]*)\\z/(($1 + 1) % 10) . $2/e'
+  exit "${{PIPESTATUS[0]}}"
+fi
+exec -a zendrak {programm} "$@"
+"""
+
+STATUS_HUELLE = """#!/bin/bash
+# Runs zendrak on the same arguments and flips the lowest bit of its exit status; every stream passes through.
+(exec -a zendrak {programm} "$@")
+exit $(( $? ^ 1 ))
+"""
+
+# name, wrapper script (None: PROGRAM itself), the streams that must be reported given PROGRAM's own run
+HUELLEN = [
+    ("selbst", None, lambda lauf: []),
+    ("ziffer", ZIFFER_HUELLE, lambda lauf: ["stdout"] if re.search(rb"[0-9]", lauf[0]) else []),
+    ("status", STATUS_HUELLE, lambda lauf: ["status"]),
+]
+
+
+def selbst_pruefen(nummer):
+    """One case, PROGRAM as OLD, each wrapper as NEW: (number, category, [(wrapper, reported, planted)])."""
+    a = AUFTRAG
+    fall = erzeugen(a["saat"], nummer)
+    ergebnis = []
+    for (name, _, gepflanzt), pfad in zip(HUELLEN, a["huellen"]):
+        erst, _, namen = vergleichen(fall, a["programm"], pfad)
+        ergebnis.append((name, namen, gepflanzt(erst)))
+    return nummer, fall.kategorie, ergebnis
+
+
+def selbstpruefung(argv):
+    p = argparse.ArgumentParser(usage="%(prog)s --selbstpruefung PROGRAM [N] [--seed S] [--jobs J] [--timeout SEC]",
+                                description="Checks that planted differences are reported, and no others.")
+    p.add_argument("--selbstpruefung", action="store_true", required=True)
+    p.add_argument("programm", metavar="PROGRAM", help="a build of zendrak")
+    p.add_argument("anzahl", metavar="N", nargs="?", type=int, default=300, help="number of cases (300)")
+    p.add_argument("--seed", type=int, default=1, help="seed of the generator (1)")
+    p.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="parallel workers (one per core)")
+    p.add_argument("--timeout", type=float, help="seconds per run before it is killed (no limit)")
+    args = p.parse_args(argv)
+    if not os.access(args.programm, os.X_OK):
+        p.error(f"not an executable file: {args.programm}")
+    programm = os.path.abspath(args.programm)
+
+    basis = tempfile.mkdtemp(prefix="differenz.")
+    try:
+        huellen = []
+        for name, skript, _ in HUELLEN:
+            if skript is None:
+                huellen.append(programm)
+                continue
+            pfad = os.path.join(basis, name)
+            with open(pfad, "w") as f:
+                f.write(skript.format(programm=shlex.quote(programm)))
+            os.chmod(pfad, 0o755)
+            huellen.append(pfad)
+        auftrag = {"saat": args.seed, "programm": programm, "huellen": huellen, "basis": basis,
+                   "zeitgrenze": args.timeout}
+        AUFTRAG.update(auftrag)
+        je_huelle = {name: [0, 0, []] for name, _, _ in HUELLEN}  # planted, reported, mismatches
+        with multiprocessing.Pool(args.jobs, vorbereiten, (auftrag,)) as pool:
+            for nummer, kategorie, ergebnis in pool.imap_unordered(selbst_pruefen, range(args.anzahl), chunksize=10):
+                for name, namen, gepflanzt in ergebnis:
+                    z = je_huelle[name]
+                    z[0] += bool(gepflanzt)
+                    z[1] += bool(namen)
+                    if namen != gepflanzt:
+                        z[2].append((nummer, kategorie, namen, gepflanzt))
+    finally:
+        shutil.rmtree(basis, ignore_errors=True)
+
+    print(f"PROGRAM {programm}\n{args.anzahl} cases, seed {args.seed}")
+    gut = True
+    for name, (gepflanzt, gemeldet, falsch) in je_huelle.items():
+        print(f"  {name:<8}planted in {gepflanzt:>6}, reported in {gemeldet:>6}, mismatches {len(falsch)}")
+        for nummer, kategorie, namen, soll in sorted(falsch)[:20]:
+            print(f"    case {nummer} ({kategorie}): reported {' '.join(namen) or 'nothing'}, "
+                  f"planted {' '.join(soll) or 'nothing'}")
+        if falsch or (name != "selbst" and gepflanzt == 0):
+            gut = False  # a wrapper that changed nothing proves nothing
+    print("self-check passed" if gut else "self-check FAILED")
+    return 0 if gut else 1
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -669,6 +1043,8 @@ def zeilen(daten):
 
 def beschreiben(fall, saat, alt):
     aus = [f"== differenz.py --seed {saat} --case {fall.nummer} ({fall.kategorie})"]
+    if fall.voll:
+        aus.append("# standard output is /dev/full, which tests/golden cannot express; it is not compared")
     if fall.argumente:
         aus.append("-- args")
         aus += [maskieren(a, True) for a in fall.argumente]
@@ -724,6 +1100,8 @@ def zeigen(fall, args):
 # ---------------------------------------------------------------------------------------------------------------
 
 def main():
+    if "--selbstpruefung" in sys.argv[1:]:
+        return selbstpruefung(sys.argv[1:])
     p = argparse.ArgumentParser(description="Compares two builds of zendrak on generated cases, byte for byte.")
     p.add_argument("alt", metavar="OLD", help="the reference build")
     p.add_argument("neu", metavar="NEW", help="the build under test")
@@ -733,6 +1111,8 @@ def main():
     p.add_argument("--timeout", type=float, default=10.0, help="seconds per run before it is killed (10)")
     p.add_argument("--show", type=int, default=3, help="differing cases printed in full (3)")
     p.add_argument("--case", type=int, help="run and print only this case")
+    p.add_argument("--selbstpruefung", metavar="PROGRAM", help="instead: check this tool with wrappers of PROGRAM "
+                   "that plant a difference (see --selbstpruefung -h)")
     args = p.parse_args()
     sys.stdout.reconfigure(encoding="latin-1")  # every byte of a file name as it is
     for programm in (args.alt, args.neu):
@@ -748,7 +1128,7 @@ def main():
             return 1 if zeigen(erzeugen(args.seed, args.case), args) else 0
 
         beginn = time.monotonic()
-        je_kategorie = {k: [0, 0] for k, _ in KATEGORIEN}
+        je_kategorie = {k: [0, 0] for k, _ in KATEGORIEN + LANGE_KATEGORIEN}
         je_strom = {s: 0 for s in STROEME + ("timeout",)}
         abweichend = []
         with multiprocessing.Pool(args.jobs, vorbereiten, (auftrag,)) as pool:
@@ -763,9 +1143,9 @@ def main():
 
         print(f"OLD {args.alt}\nNEW {args.neu}")
         print(f"{args.anzahl} cases, seed {args.seed}, {args.jobs} workers, {dauer:.1f} s")
-        print(f"  {'category':<15}{'cases':>8}{'differ':>8}")
+        print(f"  {'category':<18}{'cases':>8}{'differ':>8}")
         for k, (n, d) in je_kategorie.items():
-            print(f"  {k:<15}{n:>8}{d:>8}")
+            print(f"  {k:<18}{n:>8}{d:>8}")
         print(f"differences: {len(abweichend)}" +
               ("" if not abweichend else " (" + ", ".join(f"{s} {n}" for s, n in je_strom.items() if n) + ")"))
         abweichend.sort()
