@@ -22,13 +22,6 @@ void ueberspringe_trenner(const char *&p) {
   while (ist_trenner(*p)) ++p;
 }
 
-// Decimal digits at p; none gives 0. A count beyond the int range stays at INT_MAX.
-int lies_zahl(const char *&p) {
-  int wert = 0;
-  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
-  return wert;
-}
-
 // The mass a mode reads from a row: with bit 0 the isotopic one. Picked as a member, which costs no branch.
 template <class Zeile>
 constexpr double Zeile::*massenspalte(int modus) {

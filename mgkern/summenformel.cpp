@@ -266,13 +266,6 @@ std::string_view lies_symbol(const char *&p) {
   return {anfang, std::min(static_cast<std::size_t>(p - anfang), symbolgroesse - 1)};
 }
 
-// Decimal digits at p; none gives 0. A count beyond the int range stays at INT_MAX.
-int lies_zahl(const char *&p) {
-  int wert = 0;
-  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
-  return wert;
-}
-
 int lies_anzahl(const char *&p) { return ist_ziffer(*p) ? lies_zahl(p) : 1; }
 
 void ueberspringe_ziffern(const char *&p) {

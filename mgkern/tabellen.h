@@ -211,4 +211,11 @@ constexpr int ziffer_anhaengen(int wert, char ziffer) {
   return wert * 10 + d;
 }
 
+// Decimal digits at p, moving past them; none gives 0. A count beyond the int range stays at INT_MAX.
+inline int lies_zahl(const char *&p) {
+  int wert = 0;
+  while (ist_ziffer(*p)) wert = ziffer_anhaengen(wert, *p++);
+  return wert;
+}
+
 }  // namespace mgkern
