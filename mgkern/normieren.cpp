@@ -11,10 +11,22 @@ using namespace mgkern;
 
 namespace {
 
+// The bracket count: '(' minus ')' and '[' minus ']'.
 struct Klammerbilanz {
   long long rund = 0;
   long long eckig = 0;
 
+  // Inlined early, so that the compiler lays out the normaliser's loop with an ordinary character on its
+  // straight path.
+  [[gnu::always_inline]] void zaehle(char c) {
+    switch (c) {
+      case '(': ++rund; break;
+      case ')': --rund; break;
+      case '[': ++eckig; break;
+      case ']': --eckig; break;
+      default: break;
+    }
+  }
   int wert() const {  // as klammertest gives it
     const long long bilanz = (rund != 0) ? rund : eckig;
     return static_cast<int>(std::clamp<long long>(bilanz, INT_MIN, INT_MAX));
@@ -48,13 +60,7 @@ void normiere(const char *source, char *destination, int maxin, int maxout, Klam
     } else {
       *ziel++ = c;
       ++zaehler;
-      switch (c) {
-        case '(': ++klammern.rund; break;
-        case ')': --klammern.rund; break;
-        case '[': ++klammern.eckig; break;
-        case ']': --klammern.eckig; break;
-        default: break;
-      }
+      klammern.zaehle(c);
     }
   }
   *ziel = '\0';
@@ -70,22 +76,10 @@ void formel_normieren(const char *source, char *destination, int maxin, int maxo
 }
 
 int klammertest(const char *text) {
-  if (text == nullptr) return 0;
-  long long rund = 0;
-  long long eckig = 0;
-  for (; *text != '\0'; ++text) {
-    switch (*text) {
-      case '(': ++rund; break;
-      case ')': --rund; break;
-      case '[': ++eckig; break;
-      case ']': --eckig; break;
-      default: break;
-    }
-  }
-  const long long bilanz = (rund != 0) ? rund : eckig;
-  if (bilanz > INT_MAX) return INT_MAX;
-  if (bilanz < INT_MIN) return INT_MIN;
-  return static_cast<int>(bilanz);
+  Klammerbilanz klammern;
+  if (text != nullptr)
+    for (; *text != '\0'; ++text) klammern.zaehle(*text);
+  return klammern.wert();
 }
 
 double calculate_mol_weight(const char *formula, int mode) {
