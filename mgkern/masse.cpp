@@ -173,6 +173,14 @@ double isotop(const char *p, const char **ende, int modus) {
   return anzahl * (isotopenmasse - natuerlich);
 }
 
+// Reports an item the tables do not know, with the rest of the text from it, and moves past its first character.
+void unbekannt(const char *&p) {
+  fehler2("Unbekannt:", p);
+  if (*p != '\0') ++p;
+}
+
+// One level of a formula: its items, each times its count, up to a character that is none, a closer or a fault;
+// then, after a normal end only, a '*' tail: the rest of the text times a multiplier, or after an isotope term.
 double wiege(const char *p, const char **ende, int modus, int tiefe) {
   if (tiefe > maximale_tiefe) {
     fehler1("Formel zu tief verschachtelt");
@@ -203,23 +211,20 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
       break;
     }
     if (wert == 0.0) {
-      fehler2("Unbekannt:", p);  // the caller sees the rest of the text from the unknown item
-      if (*p != '\0') ++p;
+      unbekannt(p);  // the caller sees the rest of the text from the unknown item
       break;
     }
     const int anzahl = ist_ziffer(*p) ? lies_zahl(p) : 1;
     ergebnis += anzahl * wert;
     ueberspringe_trenner(p);
   }
-  // Only a normal end can stand on '*': after a fault the scan stops, and the position is not read again.
-  if (fehlerfrei && *p == '*') {
+  if (fehlerfrei && *p == '*') {  // after a fault the scan stops, and the position is not read again
     ++p;
     int faktor = 1;
-    if (ist_ziffer(*p)) {
+    if (ist_ziffer(*p))
       faktor = lies_zahl(p);
-    } else if (*p == '^') {
+    else if (*p == '^')
       ergebnis += isotop(p, &p, modus & ~2);
-    }
     const char *innen = nullptr;
     ergebnis += faktor * wiege(p, &innen, modus, tiefe + 1);
     p = innen;
