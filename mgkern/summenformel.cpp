@@ -174,7 +174,8 @@ bool fuer_jede_nummer(const Bitmenge &menge, Tun tun) {
   return true;
 }
 
-int saettigend(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
+// A sum of counts, which are never negative, kept at INT_MAX beyond it.
+int oben_gekappt(long long wert) { return wert > 2147483647 ? 2147483647 : static_cast<int>(wert); }
 
 // Atom counts of one level by element number, and which numbers were counted at all, so that the later steps
 // skip the others. Counts are never negative and stay at INT_MAX beyond it.
@@ -183,7 +184,7 @@ struct Zaehler {
   Bitmenge belegt{};
 
   void addiere(std::size_t nummer, long long wert) {
-    anzahl[nummer] = saettigend(anzahl[nummer] + wert);
+    anzahl[nummer] = oben_gekappt(anzahl[nummer] + wert);
     setze(belegt, nummer);
   }
   void addiere(const Zerlegung &formel, int mal) {
