@@ -273,10 +273,10 @@ void ueberspringe_ziffern(const char *&p) {
   while (ist_ziffer(*p)) ++p;
 }
 
-// A residue's formula, bare or protected as pflag says, with Cys as last chosen.
-const Zerlegung &restformel(std::size_t zeile) {
+// A residue's formula, bare or protected, with Cys as last chosen.
+const Zerlegung &restformel(std::size_t zeile, bool geschuetzt) {
   const Restzerlegung &rest = mmt_statt_trt(zeile) ? cys_mmt_zerlegung : restzerlegungen[zeile];
-  return (pflag != 0) ? rest.geschuetzt : rest.formel;
+  return geschuetzt ? rest.geschuetzt : rest.formel;
 }
 
 const Zerlegung *gruppenformel(std::string_view symbol) {
@@ -288,14 +288,14 @@ const Zerlegung *gruppenformel(std::string_view symbol) {
 
 // The table formula a symbol stands for, the first that is not empty: in peptide mode a one-letter residue, a
 // three-letter residue code (also outside peptide mode), a group. Null: the symbol must be an element's.
-const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid) {
+const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid, bool geschuetzt) {
   if (peptid && symbol.size() == 1) {
-    const Zerlegung &rest = restformel(static_cast<std::size_t>(symbol[0] - 'A'));
+    const Zerlegung &rest = restformel(static_cast<std::size_t>(symbol[0] - 'A'), geschuetzt);
     if (!rest.leer()) return &rest;
   } else if (symbol.size() == 3) {
     for (std::size_t zeile = 0; zeile < aminos.size(); ++zeile)
       if (aminos[zeile].code == symbol) {
-        const Zerlegung &rest = restformel(zeile);
+        const Zerlegung &rest = restformel(zeile, geschuetzt);
         if (!rest.leer()) return &rest;
         break;
       }
@@ -304,7 +304,16 @@ const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid) {
   return (gruppe != nullptr && !gruppe->leer()) ? gruppe : nullptr;
 }
 
-bool ebene(const char *&p, int tiefe, Zaehler &zaehler);
+// How the steps read a text: bare or protected residues, as pflag stood where the public function began, and the
+// nesting depth.
+struct Lesart {
+  bool geschuetzt;
+  int tiefe;
+
+  Lesart innen() const { return {geschuetzt, tiefe + 1}; }
+};
+
+bool ebene(const char *&p, Lesart lesart, Zaehler &zaehler);
 
 // What a symbol stands for: a table formula, else an element; neither (element -1) when it names nothing.
 struct Bedeutung {
@@ -312,14 +321,14 @@ struct Bedeutung {
   int element = -1;
 };
 
-Bedeutung bedeutung(std::string_view symbol, bool peptid) {
-  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid)) return {formel, -1};
+Bedeutung bedeutung(std::string_view symbol, bool peptid, bool geschuetzt) {
+  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid, geschuetzt)) return {formel, -1};
   return {nullptr, element_von(symbol)};
 }
 
 // Adds what a symbol stands for, times its count; reports a symbol that names nothing.
-void symbol_zaehlen(std::string_view symbol, bool peptid, int anzahl, Zaehler &zaehler) {
-  const Bedeutung b = bedeutung(symbol, peptid);
+void symbol_zaehlen(std::string_view symbol, bool peptid, bool geschuetzt, int anzahl, Zaehler &zaehler) {
+  const Bedeutung b = bedeutung(symbol, peptid, geschuetzt);
   if (b.formel != nullptr) {
     zaehler.addiere(*b.formel, anzahl);
     return;
@@ -334,31 +343,31 @@ void symbol_zaehlen(std::string_view symbol, bool peptid, int anzahl, Zaehler &z
 }
 
 // A symbol times its count. False if no symbol stands at p: that ends the whole call.
-bool symbolposten(const char *&p, bool peptid, Zaehler &zaehler) {
+bool symbolposten(const char *&p, bool peptid, bool geschuetzt, Zaehler &zaehler) {
   const char *rest = p;
   const std::string_view symbol = lies_symbol(p);
   if (symbol.empty()) {
     fehler1s("ungueltiges Symbol: %s in getsummenformel()", rest);
     return false;
   }
-  symbol_zaehlen(symbol, peptid, lies_anzahl(p), zaehler);
+  symbol_zaehlen(symbol, peptid, geschuetzt, lies_anzahl(p), zaehler);
   return true;
 }
 
 // A bracket group or a '*' tail is counted apart. The level above gets its counts as it once read them from the
 // inner level's own result text: cut to what 400 bytes hold, with the report made as the inner level ends.
-bool innere_ebene(const char *&p, int tiefe, Zaehler &innen) {
-  if (!ebene(p, tiefe, innen)) return false;
+bool innere_ebene(const char *&p, Lesart lesart, Zaehler &innen) {
+  if (!ebene(p, lesart, innen)) return false;
   auf_ergebnis_kuerzen(innen);
   return true;
 }
 
 // A bracket group times its count. A group that the other closer, a ',' or the text's end stops still counts.
-bool klammergruppe(const char *&p, int tiefe, Zaehler &zaehler) {
+bool klammergruppe(const char *&p, Lesart lesart, Zaehler &zaehler) {
   const char schliesser = (*p == '(') ? ')' : ']';
   ++p;
   Zaehler innen;
-  if (!innere_ebene(p, tiefe + 1, innen)) return false;
+  if (!innere_ebene(p, lesart.innen(), innen)) return false;
   const char stopp = *p;
   if (stopp != '\0') ++p;
   if (stopp != schliesser && errorflag == 0) fehler1("Klammerfehler");  // an error already counted says more
@@ -381,7 +390,7 @@ void isotopenverschiebung(const char *&p) {
 }
 
 // A '*' tail: the rest of the level times the multiplier, or an isotope shift.
-bool stern(const char *&p, int tiefe, Zaehler &zaehler) {
+bool stern(const char *&p, Lesart lesart, Zaehler &zaehler) {
   ++p;
   if (*p == '^') {
     isotopenverschiebung(p);
@@ -389,7 +398,7 @@ bool stern(const char *&p, int tiefe, Zaehler &zaehler) {
   }
   const int multiplikator = lies_anzahl(p);
   Zaehler innen;
-  if (!innere_ebene(p, tiefe + 1, innen)) return false;
+  if (!innere_ebene(p, lesart.innen(), innen)) return false;
   // *0 counts the tail once: its count is then read where the tail stopped, which is never a digit.
   zaehler.addiere(innen, multiplikator != 0 ? multiplikator : 1);
   return true;
@@ -403,10 +412,10 @@ void isotop(const char *&p) {
 }
 
 // One item times its count: a '*' tail, a bracket group or a symbol. False when it ends the whole call.
-bool posten(const char *&p, bool peptid, int tiefe, Zaehler &zaehler) {
-  if (*p == '*') return stern(p, tiefe, zaehler);
-  if (*p == '(' || *p == '[') return klammergruppe(p, tiefe, zaehler);
-  return symbolposten(p, peptid, zaehler);
+bool posten(const char *&p, bool peptid, Lesart lesart, Zaehler &zaehler) {
+  if (*p == '*') return stern(p, lesart, zaehler);
+  if (*p == '(' || *p == '[') return klammergruppe(p, lesart, zaehler);
+  return symbolposten(p, peptid, lesart.geschuetzt, zaehler);
 }
 
 // A plain peptide's atoms over the few elements residues and end groups have (C, H, N, O, S): each residue
@@ -443,12 +452,12 @@ struct Peptidzahlen {
     for (std::size_t i = 0; i < formel.anzahl_teile; ++i)
       eintragen(formel.teile[i].element, formel.teile[i].anzahl * mal, ziel);
   }
-  // An end group's symbol as symbol_zaehlen takes it. None of them is a residue code, so pflag does not change
-  // what it stands for.
+  // An end group's symbol as symbol_zaehlen takes it. None of them is a residue code, so the residue formulas do
+  // not change what it stands for.
   void symbol_eintragen(std::string_view symbol, int anzahl, Zahlen &ziel) {
     for (const Restzeile &zeile : aminos)
       if (zeile.code == symbol) passt = false;
-    const Bedeutung b = bedeutung(symbol, false);
+    const Bedeutung b = bedeutung(symbol, false, false);
     if (b.formel != nullptr)
       eintragen(*b.formel, anzahl, ziel);
     else if (b.element >= 0)
@@ -555,20 +564,20 @@ double peptidformel_masse(const Peptidzahlen &tabelle, const Peptidzahlen::Zahle
 }
 
 // The short way of getsummenformel for a text in plain peptide notation; false for any other text.
-bool peptidsumme(const char *text, char *ergebnis) {
+bool peptidsumme(const char *text, bool geschuetzt, char *ergebnis) {
   Peptidnotation n;
   if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
   const Peptidzahlen &tabelle = peptidzahlen();
   Peptidzahlen::Zahlen summe{};
-  if (!tabelle.passt || !peptidatome(tabelle, n, pflag != 0 ? 1 : 0, summe)) return false;
+  if (!tabelle.passt || !peptidatome(tabelle, n, geschuetzt ? 1 : 0, summe)) return false;
   peptidformel_schreiben(tabelle, summe, ergebnis);
   return true;
 }
 
 // One nesting level: items up to the text's end, a closer or a ',', where p stays. Peptide mode starts off on
 // every level. False when an invalid symbol or too deep a nesting ends the whole call.
-bool ebene(const char *&p, int tiefe, Zaehler &zaehler) {
-  if (tiefe > maximale_tiefe) {
+bool ebene(const char *&p, Lesart lesart, Zaehler &zaehler) {
+  if (lesart.tiefe > maximale_tiefe) {
     fehler1("Formel zu tief verschachtelt");
     return false;
   }
@@ -583,7 +592,7 @@ bool ebene(const char *&p, int tiefe, Zaehler &zaehler) {
       ++p;
     } else if (c == '^') {
       isotop(p);
-    } else if (!posten(p, peptid, tiefe, zaehler)) {
+    } else if (!posten(p, peptid, lesart, zaehler)) {
       return false;
     }
   }
@@ -620,18 +629,20 @@ int elementnummer(const char *symbol) {
 }
 
 char *getsummenformel(const char *text, const char **end) {
+  const bool geschuetzt = pflag != 0;
   char *ergebnis = static_cast<char *>(std::calloc(ergebnisgroesse, 1));
   if (ergebnis == nullptr) {
     fehler1("zu wenig Speicher");
     return nullptr;
   }
   const char *p = (text != nullptr) ? text : "";
-  if (peptidsumme(p, ergebnis)) {
+  if (peptidsumme(p, geschuetzt, ergebnis)) {
     if (end != nullptr) *end = p + std::strlen(p);  // where the level would stop: the terminator
     return ergebnis;
   }
   Zaehler zaehler;
-  if (!ebene(p, 0, zaehler)) return ergebnis;  // an invalid symbol or too deep: the empty text, end not stored
+  // An invalid symbol or too deep a nesting: the empty text, end not stored.
+  if (!ebene(p, {.geschuetzt = geschuetzt, .tiefe = 0}, zaehler)) return ergebnis;
   if (end != nullptr) *end = p;
   auf_ergebnis_kuerzen(zaehler);
   schreibe_ergebnis(zaehler, ergebnis);
@@ -667,13 +678,11 @@ int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgk
 int elementzahlen(const char *text, int *anzahlen, size_t groesse) {
   if (anzahlen == nullptr) groesse = 0;
   const int fehler_vorher = errorflag;
-  const int pflag_vorher = pflag;
-  pflag = 0;
   const char *p = (text != nullptr) ? text : "";
   Zaehler zaehler;
-  bool gelungen = ebene(p, 0, zaehler);
-  if (gelungen) auf_ergebnis_kuerzen(zaehler);  // the counts of the 400-byte text, and its report
-  pflag = pflag_vorher;
+  // Bare residues, as with pflag 0; the counts of the 400-byte text, and its report.
+  bool gelungen = ebene(p, {.geschuetzt = false, .tiefe = 0}, zaehler);
+  if (gelungen) auf_ergebnis_kuerzen(zaehler);
   gelungen = gelungen && errorflag == fehler_vorher;  // an error reported during this call
   for (std::size_t i = 0; i < groesse; ++i) anzahlen[i] = (gelungen && i < anzahl_elemente) ? zaehler.anzahl[i] : 0;
   return gelungen ? 0 : -1;
