@@ -211,6 +211,11 @@ std::size_t eintragslaenge(std::size_t nummer, int anzahl) {
 // characters stand, and one that would pass the 400 bytes is left out and ends the text. The elements that did
 // not get in are dropped, and the full text is reported.
 void auf_ergebnis_kuerzen(Zaehler &zaehler) {
+  // An entry takes at most 12 characters, a symbol of two and a count of ten digits: a few never reach the mark.
+  constexpr std::size_t laengster_eintrag = 2 + 10;
+  const auto elemente_gezaehlt =
+      static_cast<std::size_t>(std::popcount(zaehler.belegt[0]) + std::popcount(zaehler.belegt[1]));
+  if (elemente_gezaehlt * laengster_eintrag < marke) return;
   std::size_t laenge = 0;
   Bitmenge bleibt{};
   const bool alle = fuer_jede_nummer(zaehler.belegt, [&](std::size_t nummer) {
