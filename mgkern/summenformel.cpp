@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -237,6 +238,23 @@ void auf_ergebnis_kuerzen(Zaehler &zaehler) {
   fehler1("Speicher fuer Summenformel zu klein");
 }
 
+// Writes a result text of counts in the result's order: each element's symbol (reihe holds their numbers) and,
+// above 1, its count; an element counted 0 is left out. The entries must fit the ergebnisgroesse bytes.
+void formel_schreiben(std::span<const unsigned char> reihe, std::span<const int> anzahlen, char *ergebnis) {
+  char *p = ergebnis;
+  char *const grenze = ergebnis + ergebnisgroesse - 1;
+  for (std::size_t i = 0; i < reihe.size(); ++i) {
+    if (anzahlen[i] == 0) continue;
+    // Two characters whatever the symbol's length: after a symbol of one its NUL, which the next entry or the
+    // terminator overwrites, so the text never grows past what it holds.
+    const std::array<char, 3> &symbol = elementtexte[reihe[i]];
+    std::memcpy(p, symbol.data(), 2);
+    p += symbol[1] != '\0' ? 2 : 1;
+    if (anzahlen[i] > 1) p = std::to_chars(p, grenze, anzahlen[i]).ptr;
+  }
+  *p = '\0';
+}
+
 // Writes the counted elements, already cut to what fits, in the sorter's order: the same as appending them in
 // element order and sorting the text.
 void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
@@ -245,16 +263,15 @@ void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
     if (zaehler.anzahl[nummer] != 0) setze(plaetze, rang[nummer]);
     return true;
   });
-  char *p = ergebnis;
-  char *const ende = ergebnis + ergebnisgroesse - 1;
+  std::array<unsigned char, anzahl_elemente> reihe;  // written before it is read, as far as it is read
+  std::array<int, anzahl_elemente> anzahlen;
+  std::size_t n = 0;
   fuer_jede_nummer(plaetze, [&](std::size_t platz) {
-    const std::size_t nummer = alphabetisch[platz];
-    const std::string_view symbol = elemente[nummer];
-    p += symbol.copy(p, symbol.size());
-    if (zaehler.anzahl[nummer] > 1) p = std::to_chars(p, ende, zaehler.anzahl[nummer]).ptr;
+    reihe[n] = alphabetisch[platz];
+    anzahlen[n++] = zaehler.anzahl[alphabetisch[platz]];
     return true;
   });
-  *p = '\0';
+  formel_schreiben({reihe.data(), n}, {anzahlen.data(), n}, ergebnis);
 }
 
 // Reads the symbol at p and moves past it: a capital with the small letters after it, of which six are kept and
@@ -423,13 +440,13 @@ bool posten(const char *&p, bool peptid, Lesart lesart, Zaehler &zaehler) {
   return symbolposten(p, peptid, lesart.geschuetzt, zaehler);
 }
 
-// A plain peptide's atoms over the few elements residues and end groups have (C, H, N, O, S): each residue
-// bare and protected, Cys with Mmt too, and the end groups as the general level counts their symbols. Also each
-// element's masses as mol_weight reads its symbol in a result text.
+// A plain peptide's atoms over the few elements residues and end groups have (C, H, N, O, S), in the places of
+// their entries in a result text: each residue bare and protected, Cys with Mmt too, and the end groups as the
+// general level counts their symbols. Also each element's masses as mol_weight reads its symbol in a result text.
 struct Peptidzahlen {
   static constexpr std::size_t platz = 8;
   using Zahlen = std::array<int, platz>;
-  std::array<std::size_t, platz> element{};
+  std::array<unsigned char, platz> element{};
   std::size_t elemente = 0;
   bool passt = true;                                 // false: more elements than places, or an end group unknown
   std::array<std::array<Zahlen, 26>, 2> rest{};      // [protected][letter]
@@ -437,7 +454,6 @@ struct Peptidzahlen {
   std::array<std::array<bool, 26>, 2> leer{};        // [protected][letter]: no formula
   std::array<Zahlen, 2> anfang{};                    // H~, Ace~
   std::array<Zahlen, 2> ende{};                      // ~OH, ~NH2
-  std::array<std::size_t, platz> folge{};            // the places in the order the result is written
   std::array<std::array<double, 2>, platz> masse{};  // [place][mode]
   bool massen_passen = true;                         // false: a symbol the scan would read otherwise in a result text
 
@@ -449,7 +465,7 @@ struct Peptidzahlen {
         passt = false;
         return;
       }
-      element[elemente++] = nummer;
+      element[elemente++] = static_cast<unsigned char>(nummer);
     }
     ziel[k] += anzahl;
   }
@@ -493,6 +509,25 @@ struct Peptidzahlen {
       }
     }
   }
+  // Puts the places in the order of the result's entries.
+  void ordnen() {
+    std::array<std::size_t, platz> folge{};  // the places by their entries' order, by insertion
+    for (std::size_t k = 0; k < platz; ++k) folge[k] = k;
+    for (std::size_t i = 1; i < elemente; ++i)
+      for (std::size_t j = i; j > 0 && rang[element[folge[j]]] < rang[element[folge[j - 1]]]; --j)
+        std::swap(folge[j], folge[j - 1]);
+    const auto umstellen = [&folge](auto &zeile) {
+      const auto vorher = zeile;
+      for (std::size_t k = 0; k < platz; ++k) zeile[k] = vorher[folge[k]];
+    };
+    umstellen(element);
+    for (std::size_t g = 0; g < 2; ++g) {
+      for (Zahlen &zahlen : rest[g]) umstellen(zahlen);
+      umstellen(cys_mmt[g]);
+      umstellen(anfang[g]);
+      umstellen(ende[g]);
+    }
+  }
   std::string_view elemente_symbol(std::size_t k) const { return mgkern::elemente[element[k]]; }
 };
 
@@ -512,9 +547,7 @@ Peptidzahlen peptidzahlen_lesen() {
   t.symbol_eintragen("H", 1, t.ende[0]);
   t.symbol_eintragen("N", 1, t.ende[1]);
   t.symbol_eintragen("H", 2, t.ende[1]);
-  for (std::size_t k = 0; k < t.elemente; ++k) t.folge[k] = k;
-  std::sort(t.folge.begin(), t.folge.begin() + static_cast<std::ptrdiff_t>(t.elemente),
-            [&](std::size_t a, std::size_t b) { return rang[t.element[a]] < rang[t.element[b]]; });
+  t.ordnen();
   t.massen_lesen();
   return t;
 }
@@ -543,28 +576,16 @@ bool peptidatome(const Peptidzahlen &tabelle, const Peptidnotation &n, std::size
   return true;
 }
 
-// The atoms written in the result's order, as schreibe_ergebnis writes them. A peptide's formula always fits the
-// result, so nothing is cut.
+// The sum formula's text of the atoms; a peptide's formula always fits the result, so nothing is cut.
 void peptidformel_schreiben(const Peptidzahlen &tabelle, const Peptidzahlen::Zahlen &summe, char *ergebnis) {
-  char *p = ergebnis;
-  char *const grenze = ergebnis + ergebnisgroesse - 1;
-  for (std::size_t j = 0; j < tabelle.elemente; ++j) {
-    const std::size_t k = tabelle.folge[j];
-    if (summe[k] == 0) continue;
-    const std::string_view symbol = tabelle.elemente_symbol(k);
-    p += symbol.copy(p, symbol.size());
-    if (summe[k] > 1) p = std::to_chars(p, grenze, summe[k]).ptr;
-  }
-  *p = '\0';
+  formel_schreiben({tabelle.element.data(), tabelle.elemente}, {summe.data(), tabelle.elemente}, ergebnis);
 }
 
 // The mass mol_weight reads from that text: each entry's count times its symbol's mass, added in the text's order.
 double peptidformel_masse(const Peptidzahlen &tabelle, const Peptidzahlen::Zahlen &summe, int modus) {
   double ergebnis = 0.0;
-  for (std::size_t j = 0; j < tabelle.elemente; ++j) {
-    const std::size_t k = tabelle.folge[j];
+  for (std::size_t k = 0; k < tabelle.elemente; ++k)
     if (summe[k] != 0) ergebnis += summe[k] * tabelle.masse[k][static_cast<std::size_t>(modus & 1)];
-  }
   return ergebnis;
 }
 
