@@ -77,60 +77,6 @@ double symbolmasse(const char *&p, int modus) {
   return masse;
 }
 
-// The masses the scan reads in a normalised peptide "H-AlaGly-OH", by mode (0 average, 1 isotopic): each
-// residue's code in the chain, followed by a capital or '-', and the end groups' symbols. A residue's mass is 0
-// where the scan would not read its code as one item of a known symbol without a warning.
-struct Peptidmassen {
-  std::array<std::array<double, 2>, 26> rest{};
-  std::array<double, 2> h{}, ace{}, o{}, n{};
-  // Residue letter + 1 by the code's place among capital-small-small texts, 0 for no residue code.
-  std::array<unsigned char, 26 * 26 * 26> code{};
-
-  static std::size_t platz(const char *code) {
-    return static_cast<std::size_t>(code[0] - 'A') * 676 + static_cast<std::size_t>(code[1] - 'a') * 26 +
-           static_cast<std::size_t>(code[2] - 'a');
-  }
-};
-
-Peptidmassen peptidmassen_lesen() {
-  Peptidmassen t;
-  // One item as the scan reads it from a text, provided it takes exactly the characters expected.
-  const auto posten = [](std::string_view text, std::size_t erwartet, int modus) {
-    std::array<char, 8> puffer{};
-    text.copy(puffer.data(), text.size());
-    std::size_t laenge = 0;
-    bool actinium = false;
-    const double masse = symbol_lesen(puffer.data(), modus, laenge, actinium);
-    return (laenge == erwartet && !actinium) ? masse : 0.0;
-  };
-  for (int modus = 0; modus < 2; ++modus) {
-    const auto m = static_cast<std::size_t>(modus);
-    for (std::size_t i = 0; i < aminos.size(); ++i) {
-      std::array<char, 5> code{};  // the code, then '-' as after the chain's last residue
-      std::string_view(aminos[i].code).copy(code.data(), 3);
-      code[3] = '-';
-      const double vor_strich = posten({code.data(), 4}, 3, modus);
-      // Or any capital, as before the next residue: the same item each time, or the residue is left to the scan.
-      bool gleich = true;
-      for (char c = 'A'; c <= 'Z'; ++c) {
-        code[3] = c;
-        gleich = gleich && posten({code.data(), 4}, 3, modus) == vor_strich;
-      }
-      t.rest[i][m] = gleich ? vor_strich : 0.0;
-    }
-    t.h[m] = posten("H-", 1, modus);
-    t.ace[m] = posten("Ace-", 3, modus);
-    t.o[m] = posten("OH", 1, modus);
-    t.n[m] = posten("NH2", 1, modus);
-  }
-  for (std::size_t i = 0; i < aminos.size(); ++i) {
-    const char *code = aminos[i].code;
-    if (ist_gross(code[0]) && ist_klein(code[1]) && ist_klein(code[2]))
-      t.code[Peptidmassen::platz(code)] = static_cast<unsigned char>(i + 1);
-  }
-  return t;
-}
-
 double wiege(const char *p, const char **ende, int modus, int tiefe);
 double isotop(const char *p, const char **ende, int modus);
 
@@ -233,90 +179,7 @@ double wiege(const char *p, const char **ende, int modus, int tiefe) {
   return ergebnis;
 }
 
-const Peptidmassen &peptidmassen() {
-  static const Peptidmassen tabelle = peptidmassen_lesen();
-  return tabelle;
-}
-
 }  // namespace
-
-namespace mgkern {
-
-bool kurze_wege = true;
-
-// The short way of mol_weight for a peptide as the normaliser writes it: "H-" or "Ace-", residue codes, then
-// "-OH" or "-NH2" and the text's end. The same items summed in the same order as the scan sums them; false for
-// any other text, which the scan then reads.
-bool normierte_peptidmasse(const char *text, int modus, double &masse, const char *&ende) {
-  const Peptidmassen &t = peptidmassen();
-  const auto m = static_cast<std::size_t>(modus & 1);
-  const char *p = text;
-  double anfang = 0.0;
-  if (p[0] == 'H' && p[1] == '-') {
-    anfang = t.h[m];
-    p += 2;
-  } else if (p[0] == 'A' && p[1] == 'c' && p[2] == 'e' && p[3] == '-') {
-    anfang = t.ace[m];
-    p += 4;
-  } else {
-    return false;
-  }
-  if (anfang == 0.0 || t.h[m] == 0.0) return false;
-  double ergebnis = 0.0;
-  ergebnis += 1 * anfang;
-  while (ist_gross(p[0]) && ist_klein(p[1]) && ist_klein(p[2])) {
-    const unsigned char rest = t.code[Peptidmassen::platz(p)];
-    if (rest == 0) return false;
-    const double wert = t.rest[rest - 1u][m];
-    if (wert == 0.0) return false;
-    ergebnis += 1 * wert;
-    p += 3;
-  }
-  bool amid = false;
-  if (p[0] == '-' && p[1] == 'O' && p[2] == 'H' && p[3] == '\0') {
-    p += 3;
-  } else if (p[0] == '-' && p[1] == 'N' && p[2] == 'H' && p[3] == '2' && p[4] == '\0') {
-    amid = true;
-    p += 4;
-  } else {
-    return false;
-  }
-  const double schluss = amid ? t.n[m] : t.o[m];
-  if (schluss == 0.0) return false;
-  ergebnis += 1 * schluss;
-  ergebnis += (amid ? 2 : 1) * t.h[m];
-  masse = ergebnis;
-  ende = p;
-  return true;
-}
-
-// "H-" or "Ace-", the codes, then "-OH" or "-NH2", summed as the scan sums its items: each count times its
-// mass, added in the text's order. A count of 1 or 2 multiplies exactly, so the doubles are the scan's.
-bool peptidmasse(const Peptidnotation &n, int modus, double &masse) {
-  const Peptidmassen &tabelle = peptidmassen();
-  const auto m = static_cast<std::size_t>(modus & 1);
-  const double anfang = n.acetyl ? tabelle.ace[m] : tabelle.h[m];
-  const double ende = n.amid ? tabelle.n[m] : tabelle.o[m];
-  if (anfang == 0.0 || ende == 0.0 || tabelle.h[m] == 0.0) return false;
-  double ergebnis = 0.0;
-  ergebnis += 1 * anfang;
-  for (const char c : n.kette) {
-    const double rest = tabelle.rest[static_cast<std::size_t>(c - 'A')][m];
-    if (rest == 0.0) return false;
-    ergebnis += 1 * rest;
-  }
-  ergebnis += 1 * ende;
-  ergebnis += (n.amid ? 2 : 1) * tabelle.h[m];
-  masse = ergebnis;
-  return true;
-}
-
-bool peptidmasse(const char *text, int modus, double &masse) {
-  Peptidnotation n;
-  return kurze_wege && peptidnotation_lesen(text, n) && peptidmasse(n, modus, masse);
-}
-
-}  // namespace mgkern
 
 extern "C" {
 
@@ -332,16 +195,16 @@ int isformelzeichen(int c) { return formelzeichen[static_cast<std::size_t>(c & 0
 double mol_weight(char *formula, char **end, int mode) {
   const char *ende = formula;
   double masse = 0.0;
-  if (formula != nullptr && !(kurze_wege && normierte_peptidmasse(formula, mode, masse, ende)))
-    masse = wiege(formula, &ende, mode, 0);
+  if (formula != nullptr) {
+    if (Kurzantwort kurz; kurzer_weg(formula, {.frage = Kurzfrage::normierte_masse, .modus = mode}, kurz)) {
+      masse = kurz.masse;
+      ende = kurz.ende;
+    } else {
+      masse = wiege(formula, &ende, mode, 0);
+    }
+  }
   if (end != nullptr) *end = const_cast<char *>(ende);
   return masse;
-}
-
-int kurze_wege_schalten(int an) {
-  const bool vorher = kurze_wege;
-  kurze_wege = an != 0;
-  return vorher ? 1 : 0;
 }
 
 double sterndach(char *text, char **end, int mode) {

@@ -66,6 +66,11 @@ void normiere(const char *source, char *destination, int maxin, int maxout, Klam
   *ziel = '\0';
 }
 
+// An Ac read since error_reset may have been meant as Ace: the one-shot mass says so.
+void actinium_hinweis() {
+  if (get_actinium_warnung() > 0) warnung1("Hinweis: Ac = Actinium, Ace = Acetyl");
+}
+
 }  // namespace
 
 extern "C" {
@@ -84,9 +89,9 @@ int klammertest(const char *text) {
 
 double calculate_mol_weight(const char *formula, int mode) {
   if (formula == nullptr) formula = "";
-  if (double masse = 0.0; peptidmasse(formula, mode, masse)) {
-    if (get_actinium_warnung() > 0) warnung1("Hinweis: Ac = Actinium, Ace = Acetyl");
-    return masse;
+  if (Kurzantwort kurz; kurzer_weg(formula, {.frage = Kurzfrage::masse, .modus = mode}, kurz)) {
+    actinium_hinweis();
+    return kurz.masse;
   }
   const std::size_t laenge = std::strlen(formula);
   if (laenge > (INT_MAX - 1) / 4) {  // the normaliser counts in int
@@ -111,7 +116,7 @@ double calculate_mol_weight(const char *formula, int mode) {
   } else {
     char *ende = nullptr;
     masse = mol_weight(puffer, &ende, mode);
-    if (get_actinium_warnung() > 0) warnung1("Hinweis: Ac = Actinium, Ace = Acetyl");
+    actinium_hinweis();
   }
   if (puffer != klein.data()) std::free(puffer);
   return masse;

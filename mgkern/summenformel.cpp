@@ -1,4 +1,6 @@
 // Sum formula of a formula or peptide text: one function per grammar step, each counting into its level's atoms.
+#include "summenformel.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -6,19 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 #include <string_view>
 #include <utility>
-
-#include "tabellen.h"
 
 using namespace mgkern;
 
 namespace {
 
-constexpr std::size_t ergebnisgroesse = 400;
-static_assert(ergebnisgroesse == MGKERN_FORMEL_GROESSE);  // peptidwerte writes its formulas into such texts
-constexpr std::size_t marke = ergebnisgroesse - 6;        // an entry is begun only while fewer characters stand
+constexpr std::size_t marke = ergebnisgroesse - 6;  // an entry is begun only while fewer characters stand
 constexpr const char *isotopenwarnung = "Isotope werden nicht in der Summenformel eingefuegt";
 
 constexpr std::size_t symbolgroesse = 8;  // for the longest symbol kept, seven characters, and a NUL
@@ -79,27 +76,6 @@ constexpr std::array<unsigned char, anzahl_elemente> alphabetisch = [] {
   return reihe;
 }();
 
-// The place of each element number in that order.
-constexpr std::array<unsigned char, anzahl_elemente> rang = [] {
-  std::array<unsigned char, anzahl_elemente> r{};
-  for (std::size_t platz = 0; platz < anzahl_elemente; ++platz)
-    r[alphabetisch[platz]] = static_cast<unsigned char>(platz);
-  return r;
-}();
-
-// A table formula taken apart: its element numbers with their counts.
-struct Zerlegung {
-  struct Teil {
-    unsigned char element;
-    int anzahl;
-  };
-  std::array<Teil, 6> teile{};
-  std::size_t anzahl_teile = 0;
-  bool gelungen = false;  // the whole text was element symbols with counts
-
-  constexpr bool leer() const { return anzahl_teile == 0; }
-};
-
 constexpr Zerlegung zerlege(std::string_view formel) {
   Zerlegung z;
   std::size_t i = 0;
@@ -117,12 +93,18 @@ constexpr Zerlegung zerlege(std::string_view formel) {
   return z;
 }
 
-struct Restzerlegung {
-  Zerlegung formel;
-  Zerlegung geschuetzt;
-};
-
 constexpr Restzerlegung zerlege_rest(const Restzeile &rest) { return {zerlege(rest.formel), zerlege(rest.geschuetzt)}; }
+
+}  // namespace
+
+namespace mgkern {
+
+constexpr std::array<unsigned char, anzahl_elemente> rang = [] {
+  std::array<unsigned char, anzahl_elemente> r{};
+  for (std::size_t platz = 0; platz < anzahl_elemente; ++platz)
+    r[alphabetisch[platz]] = static_cast<unsigned char>(platz);
+  return r;
+}();
 
 constexpr std::array<Restzerlegung, 26> restzerlegungen = [] {
   std::array<Restzerlegung, 26> z{};
@@ -130,6 +112,10 @@ constexpr std::array<Restzerlegung, 26> restzerlegungen = [] {
   return z;
 }();
 constexpr Restzerlegung cys_mmt_zerlegung = zerlege_rest(cys_mit_mmt);
+
+}  // namespace mgkern
+
+namespace {
 
 constexpr std::array<Zerlegung, summenformeltabelle.size()> gruppenzerlegungen = [] {
   std::array<Zerlegung, summenformeltabelle.size()> z{};
@@ -238,23 +224,6 @@ void auf_ergebnis_kuerzen(Zaehler &zaehler) {
   fehler1("Speicher fuer Summenformel zu klein");
 }
 
-// Writes a result text of counts in the result's order: each element's symbol (reihe holds their numbers) and,
-// above 1, its count; an element counted 0 is left out. The entries must fit the ergebnisgroesse bytes.
-void formel_schreiben(std::span<const unsigned char> reihe, std::span<const int> anzahlen, char *ergebnis) {
-  char *p = ergebnis;
-  char *const grenze = ergebnis + ergebnisgroesse - 1;
-  for (std::size_t i = 0; i < reihe.size(); ++i) {
-    if (anzahlen[i] == 0) continue;
-    // Two characters whatever the symbol's length: after a symbol of one its NUL, which the next entry or the
-    // terminator overwrites, so the text never grows past what it holds.
-    const std::array<char, 3> &symbol = elementtexte[reihe[i]];
-    std::memcpy(p, symbol.data(), 2);
-    p += symbol[1] != '\0' ? 2 : 1;
-    if (anzahlen[i] > 1) p = std::to_chars(p, grenze, anzahlen[i]).ptr;
-  }
-  *p = '\0';
-}
-
 // Writes the counted elements, already cut to what fits, in the sorter's order: the same as appending them in
 // element order and sorting the text.
 void schreibe_ergebnis(const Zaehler &zaehler, char *ergebnis) {
@@ -326,6 +295,34 @@ const Zerlegung *formel_des_symbols(std::string_view symbol, bool peptid, bool g
   return (gruppe != nullptr && !gruppe->leer()) ? gruppe : nullptr;
 }
 
+}  // namespace
+
+namespace mgkern {
+
+Bedeutung bedeutung(std::string_view symbol, bool peptid, bool geschuetzt) {
+  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid, geschuetzt)) return {formel, -1};
+  return {nullptr, element_von(symbol)};
+}
+
+void formel_schreiben(std::span<const unsigned char> reihe, std::span<const int> anzahlen, char *ergebnis) {
+  char *p = ergebnis;
+  char *const grenze = ergebnis + ergebnisgroesse - 1;
+  for (std::size_t i = 0; i < reihe.size(); ++i) {
+    if (anzahlen[i] == 0) continue;
+    // Two characters whatever the symbol's length: after a symbol of one its NUL, which the next entry or the
+    // terminator overwrites, so the text never grows past what it holds.
+    const std::array<char, 3> &symbol = elementtexte[reihe[i]];
+    std::memcpy(p, symbol.data(), 2);
+    p += symbol[1] != '\0' ? 2 : 1;
+    if (anzahlen[i] > 1) p = std::to_chars(p, grenze, anzahlen[i]).ptr;
+  }
+  *p = '\0';
+}
+
+}  // namespace mgkern
+
+namespace {
+
 // How the steps read a text: bare or protected residues, as pflag stood where the public function began, and the
 // nesting depth.
 struct Lesart {
@@ -336,17 +333,6 @@ struct Lesart {
 };
 
 bool ebene(const char *&p, Lesart lesart, Zaehler &zaehler);
-
-// What a symbol stands for: a table formula, else an element; neither (element -1) when it names nothing.
-struct Bedeutung {
-  const Zerlegung *formel = nullptr;
-  int element = -1;
-};
-
-Bedeutung bedeutung(std::string_view symbol, bool peptid, bool geschuetzt) {
-  if (const Zerlegung *formel = formel_des_symbols(symbol, peptid, geschuetzt)) return {formel, -1};
-  return {nullptr, element_von(symbol)};
-}
 
 // Adds what a symbol stands for, times its count; reports a symbol that names nothing.
 void symbol_zaehlen(std::string_view symbol, bool peptid, bool geschuetzt, int anzahl, Zaehler &zaehler) {
@@ -440,166 +426,6 @@ bool posten(const char *&p, bool peptid, Lesart lesart, Zaehler &zaehler) {
   return symbolposten(p, peptid, lesart.geschuetzt, zaehler);
 }
 
-// A plain peptide's atoms over the few elements residues and end groups have (C, H, N, O, S), in the places of
-// their entries in a result text: each residue bare and protected, Cys with Mmt too, and the end groups as the
-// general level counts their symbols. Also each element's masses as mol_weight reads its symbol in a result text.
-struct Peptidzahlen {
-  static constexpr std::size_t platz = 8;
-  using Zahlen = std::array<int, platz>;
-  std::array<unsigned char, platz> element{};
-  std::size_t elemente = 0;
-  bool passt = true;                                 // false: more elements than places, or an end group unknown
-  std::array<std::array<Zahlen, 26>, 2> rest{};      // [protected][letter]
-  std::array<Zahlen, 2> cys_mmt{};                   // [protected]
-  std::array<std::array<bool, 26>, 2> leer{};        // [protected][letter]: no formula
-  std::array<Zahlen, 2> anfang{};                    // H~, Ace~
-  std::array<Zahlen, 2> ende{};                      // ~OH, ~NH2
-  std::array<std::array<double, 2>, platz> masse{};  // [place][mode]
-  bool massen_passen = true;                         // false: a symbol the scan would read otherwise in a result text
-
-  void eintragen(std::size_t nummer, int anzahl, Zahlen &ziel) {
-    std::size_t k = 0;
-    while (k < elemente && element[k] != nummer) ++k;
-    if (k == elemente) {
-      if (elemente == platz) {
-        passt = false;
-        return;
-      }
-      element[elemente++] = static_cast<unsigned char>(nummer);
-    }
-    ziel[k] += anzahl;
-  }
-  void eintragen(const Zerlegung &formel, int mal, Zahlen &ziel) {
-    for (std::size_t i = 0; i < formel.anzahl_teile; ++i)
-      eintragen(formel.teile[i].element, formel.teile[i].anzahl * mal, ziel);
-  }
-  // An end group's symbol as symbol_zaehlen takes it. None of them is a residue code, so the residue formulas do
-  // not change what it stands for.
-  void symbol_eintragen(std::string_view symbol, int anzahl, Zahlen &ziel) {
-    for (const Restzeile &zeile : aminos)
-      if (zeile.code == symbol) passt = false;
-    const Bedeutung b = bedeutung(symbol, false, false);
-    if (b.formel != nullptr)
-      eintragen(*b.formel, anzahl, ziel);
-    else if (b.element >= 0)
-      eintragen(static_cast<std::size_t>(b.element), anzahl, ziel);
-    else
-      passt = false;  // it would be reported
-  }
-  // The mass the scan takes for an element's entry: its symbol, followed by a count, the next entry's capital or
-  // the text's end, read as one known item without a warning; the same whichever follows.
-  void massen_lesen() {
-    for (std::size_t k = 0; k < elemente; ++k) {
-      const std::string_view symbol = elemente_symbol(k);
-      for (int modus = 0; modus < 2; ++modus) {
-        double wert = 0.0;
-        bool erster = true;
-        for (const char danach : std::string_view("1\0ABCDEFGHIJKLMNOPQRSTUVWXYZ", 28)) {
-          std::array<char, 8> text{};
-          symbol.copy(text.data(), symbol.size());
-          text[symbol.size()] = danach;
-          std::size_t laenge = 0;
-          bool actinium = false;
-          const double m = symbol_lesen(text.data(), modus, laenge, actinium);
-          if (laenge != symbol.size() || actinium || m == 0.0 || (!erster && m != wert)) massen_passen = false;
-          wert = m;
-          erster = false;
-        }
-        masse[k][static_cast<std::size_t>(modus)] = wert;
-      }
-    }
-  }
-  // Puts the places in the order of the result's entries.
-  void ordnen() {
-    std::array<std::size_t, platz> folge{};  // the places by their entries' order, by insertion
-    for (std::size_t k = 0; k < platz; ++k) folge[k] = k;
-    for (std::size_t i = 1; i < elemente; ++i)
-      for (std::size_t j = i; j > 0 && rang[element[folge[j]]] < rang[element[folge[j - 1]]]; --j)
-        std::swap(folge[j], folge[j - 1]);
-    const auto umstellen = [&folge](auto &zeile) {
-      const auto vorher = zeile;
-      for (std::size_t k = 0; k < platz; ++k) zeile[k] = vorher[folge[k]];
-    };
-    umstellen(element);
-    for (std::size_t g = 0; g < 2; ++g) {
-      for (Zahlen &zahlen : rest[g]) umstellen(zahlen);
-      umstellen(cys_mmt[g]);
-      umstellen(anfang[g]);
-      umstellen(ende[g]);
-    }
-  }
-  std::string_view elemente_symbol(std::size_t k) const { return mgkern::elemente[element[k]]; }
-};
-
-Peptidzahlen peptidzahlen_lesen() {
-  Peptidzahlen t;
-  for (std::size_t g = 0; g < 2; ++g) {
-    for (std::size_t i = 0; i < restzerlegungen.size(); ++i) {
-      const Zerlegung &formel = g != 0 ? restzerlegungen[i].geschuetzt : restzerlegungen[i].formel;
-      t.leer[g][i] = formel.leer();
-      t.eintragen(formel, 1, t.rest[g][i]);
-    }
-    t.eintragen(g != 0 ? cys_mmt_zerlegung.geschuetzt : cys_mmt_zerlegung.formel, 1, t.cys_mmt[g]);
-  }
-  t.symbol_eintragen("H", 1, t.anfang[0]);
-  t.symbol_eintragen("Ace", 1, t.anfang[1]);
-  t.symbol_eintragen("O", 1, t.ende[0]);
-  t.symbol_eintragen("H", 1, t.ende[0]);
-  t.symbol_eintragen("N", 1, t.ende[1]);
-  t.symbol_eintragen("H", 2, t.ende[1]);
-  t.ordnen();
-  t.massen_lesen();
-  return t;
-}
-
-const Peptidzahlen &peptidzahlen() {
-  static const Peptidzahlen tabelle = peptidzahlen_lesen();
-  return tabelle;
-}
-
-// The atoms of a peptide in plain notation, bare (g 0) or protected (g 1). The sums come in another order than the
-// general level's; with 511 characters at most they stay far below the level's INT_MAX cap, where integer sums do
-// not depend on the order. False where a residue has no formula (the general way then reports it).
-bool peptidatome(const Peptidzahlen &tabelle, const Peptidnotation &n, std::size_t g, Peptidzahlen::Zahlen &summe) {
-  // Counted in a copy of its own, with the Cys choice read once: the compiler need not reload it after each write.
-  Peptidzahlen::Zahlen s = tabelle.anfang[n.acetyl ? 1 : 0];
-  const bool mmt = mmt_statt_trt(zeile_cys);
-  for (const char c : n.kette) {
-    const auto i = static_cast<std::size_t>(c - 'A');
-    if (tabelle.leer[g][i]) return false;
-    const Peptidzahlen::Zahlen &zahl = (mmt && i == zeile_cys) ? tabelle.cys_mmt[g] : tabelle.rest[g][i];
-    for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) s[k] += zahl[k];
-  }
-  const Peptidzahlen::Zahlen &ende = tabelle.ende[n.amid ? 1 : 0];
-  for (std::size_t k = 0; k < Peptidzahlen::platz; ++k) s[k] += ende[k];
-  summe = s;
-  return true;
-}
-
-// The sum formula's text of the atoms; a peptide's formula always fits the result, so nothing is cut.
-void peptidformel_schreiben(const Peptidzahlen &tabelle, const Peptidzahlen::Zahlen &summe, char *ergebnis) {
-  formel_schreiben({tabelle.element.data(), tabelle.elemente}, {summe.data(), tabelle.elemente}, ergebnis);
-}
-
-// The mass mol_weight reads from that text: each entry's count times its symbol's mass, added in the text's order.
-double peptidformel_masse(const Peptidzahlen &tabelle, const Peptidzahlen::Zahlen &summe, int modus) {
-  double ergebnis = 0.0;
-  for (std::size_t k = 0; k < tabelle.elemente; ++k)
-    if (summe[k] != 0) ergebnis += summe[k] * tabelle.masse[k][static_cast<std::size_t>(modus & 1)];
-  return ergebnis;
-}
-
-// The short way of getsummenformel for a text in plain peptide notation; false for any other text.
-bool peptidsumme(const char *text, bool geschuetzt, char *ergebnis) {
-  Peptidnotation n;
-  if (!kurze_wege || !peptidnotation_lesen(text, n)) return false;
-  const Peptidzahlen &tabelle = peptidzahlen();
-  Peptidzahlen::Zahlen summe{};
-  if (!tabelle.passt || !peptidatome(tabelle, n, geschuetzt ? 1 : 0, summe)) return false;
-  peptidformel_schreiben(tabelle, summe, ergebnis);
-  return true;
-}
-
 // One nesting level: items up to the text's end, a closer or a ',', where p stays. Peptide mode starts off on
 // every level. False when an invalid symbol or too deep a nesting ends the whole call.
 bool ebene(const char *&p, Lesart lesart, Zaehler &zaehler) {
@@ -662,8 +488,9 @@ char *getsummenformel(const char *text, const char **end) {
     return nullptr;
   }
   const char *p = (text != nullptr) ? text : "";
-  if (peptidsumme(p, geschuetzt, ergebnis)) {
-    if (end != nullptr) *end = p + std::strlen(p);  // where the level would stop: the terminator
+  Kurzantwort kurz;
+  if (kurzer_weg(p, {.frage = Kurzfrage::summenformel, .geschuetzt = geschuetzt, .summe = ergebnis}, kurz)) {
+    if (end != nullptr) *end = kurz.ende;
     return ergebnis;
   }
   Zaehler zaehler;
@@ -673,32 +500,6 @@ char *getsummenformel(const char *text, const char **end) {
   auf_ergebnis_kuerzen(zaehler);
   schreibe_ergebnis(zaehler, ergebnis);
   return ergebnis;
-}
-
-int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgkern_peptidwerte *werte) {
-  Peptidnotation n;
-  if (werte == nullptr || !kurze_wege || !peptidnotation_lesen(notation, n)) return 0;
-  const Peptidzahlen &tabelle = peptidzahlen();
-  if (!tabelle.passt || !tabelle.massen_passen) return 0;
-  Peptidzahlen::Zahlen bloss{};
-  Peptidzahlen::Zahlen geschuetzt{};
-  if (!peptidatome(tabelle, n, 0, bloss) || !peptidatome(tabelle, n, 1, geschuetzt)) return 0;
-  if (!peptidmasse(n, 0, werte->mittel) || !peptidmasse(n, 1, werte->iso)) return 0;
-  if (normiert != nullptr) {
-    // As the normaliser writes it: each '~' a '-', each capital between them its code.
-    const std::size_t laenge = (n.acetyl ? 4 : 2) + 3 * n.kette.size() + (n.amid ? 4 : 3);
-    if (groesse <= laenge) return 0;
-    char *p = normiert;
-    p += std::string_view(n.acetyl ? "Ace-" : "H-").copy(p, 4);
-    for (const char c : n.kette) p = std::copy_n(aminos[static_cast<std::size_t>(c - 'A')].code, 3, p);
-    p += std::string_view(n.amid ? "-NH2" : "-OH").copy(p, 4);
-    *p = '\0';
-  }
-  peptidformel_schreiben(tabelle, bloss, werte->summe);
-  peptidformel_schreiben(tabelle, geschuetzt, werte->summe_sg);
-  werte->mittel_sg = peptidformel_masse(tabelle, geschuetzt, 0);
-  werte->iso_sg = peptidformel_masse(tabelle, geschuetzt, 1);
-  return 1;
 }
 
 int elementzahlen(const char *text, int *anzahlen, size_t groesse) {

@@ -146,58 +146,29 @@ constexpr bool ist_klein(int c) { return c >= 'a' && c <= 'z'; }
 constexpr bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
 constexpr bool ist_trenner(int c) { return c == '-' || c == '=' || c == '_'; }
 
-// A text in the plain peptide notation, all of it: "H" or "Ace", '~', capitals, '~', "OH" or "NH2". Most texts
-// a laboratory weighs are such; the mass and the sum formula take them by a short way that gives exactly what
-// the general scans give (the same additions in the same order), and every other text the general way.
-struct Peptidnotation {
-  bool acetyl = false;  // Ace~ rather than H~
-  bool amid = false;    // ~NH2 rather than ~OH
-  std::string_view kette;
+// The short way for plain peptides (kurzweg.cpp): a text in peptide notation ("H~AGC~OH") or its normalised form
+// ("H-AlaGlyCys-OH"), weighed and counted from tables of its residues and end groups with exactly what the general
+// scans give (the same additions in the same order). Most texts a laboratory weighs are such; the general functions
+// ask the short way first and read every other text the general way.
+enum class Kurzfrage : unsigned char {
+  masse,            // calculate_mol_weight of a text in notation
+  normierte_masse,  // mol_weight of a normalised text
+  summenformel,     // getsummenformel of a text in notation
 };
-
-// The longest text in plain notation the short ways take (the normalised form has no limit): its normalised copy
-// fits calculate_mol_weight's buffer on the stack, so that the two ways cannot differ by a failed allocation.
-inline constexpr std::size_t laengste_peptidnotation = 511;
-
-inline bool peptidnotation_lesen(const char *text, Peptidnotation &n) {
-  if (text == nullptr) return false;
-  const char *p = text;
-  if (p[0] == 'H' && p[1] == '~') {
-    n.acetyl = false;
-    p += 2;
-  } else if (p[0] == 'A' && p[1] == 'c' && p[2] == 'e' && p[3] == '~') {
-    n.acetyl = true;
-    p += 4;
-  } else {
-    return false;
-  }
-  const char *anfang = p;
-  while (*p >= 'A' && *p <= 'Z') ++p;
-  if (*p != '~') return false;
-  n.kette = std::string_view(anfang, static_cast<std::size_t>(p - anfang));
-  ++p;
-  if (p[0] == 'O' && p[1] == 'H' && p[2] == '\0') {
-    n.amid = false;
-    p += 2;
-  } else if (p[0] == 'N' && p[1] == 'H' && p[2] == '2' && p[3] == '\0') {
-    n.amid = true;
-    p += 3;
-  } else {
-    return false;
-  }
-  return static_cast<std::size_t>(p - text) <= laengste_peptidnotation;
-}
-
-// Whether the short ways are taken; tests and the differential fuzzer turn them off to compare.
-extern bool kurze_wege;
-
-// The short way of calculate_mol_weight: false where the text is not in plain peptide notation or holds a
-// residue the general scan would not read as one known item; the caller then goes the general way.
-bool peptidmasse(const char *text, int modus, double &masse);
-// The same for a text peptidnotation_lesen has read.
-bool peptidmasse(const Peptidnotation &n, int modus, double &masse);
-// The short way of mol_weight for a normalised plain peptide ("H-AlaGly-OH"); ende as mol_weight stores it.
-bool normierte_peptidmasse(const char *text, int modus, double &masse, const char *&ende);
+struct Kurzauftrag {  // 16 bytes, passed in two registers
+  Kurzfrage frage;
+  bool geschuetzt = false;  // the sum formula's residues: protected, as pflag other than 0 asks
+  int modus = 0;            // the masses' mode: bit 0 isotopic
+  char *summe = nullptr;    // the sum formula's text of MGKERN_FORMEL_GROESSE bytes, the caller's
+};
+struct Kurzantwort {
+  double masse;      // masse and normierte_masse
+  const char *ende;  // normierte_masse and summenformel: where the general scan stops
+};
+// The short way's one entry: true when it took the text (not NULL) and answered, false (nothing written) when the
+// caller must go the general way: for any other text, a residue the general way would read otherwise, or while
+// kurze_wege_schalten(0) holds.
+bool kurzer_weg(const char *text, Kurzauftrag auftrag, Kurzantwort &antwort);
 
 // The mass of the symbol at p as the scan reads it, 0 if no table knows it, and how many characters it takes (0 for
 // none); whether it is Ac. Nothing is reported.

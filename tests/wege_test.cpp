@@ -31,13 +31,13 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
         const std::string text = anfang + kette + ende;
         ASSERT_TRUE(wege::auswerten(text, true) == wege::auswerten(text, false)) << text;
         in_einem_gang += wege::peptidwerte_pruefen(text) ? 1 : 0;
-        double masse = 0;
-        kurz += mgkern::peptidmasse(text.c_str(), 0, masse) ? 1 : 0;
+        mgkern::Kurzantwort antwort{};
+        kurz += mgkern::kurzer_weg(text.c_str(), {.frage = mgkern::Kurzfrage::masse}, antwort) ? 1 : 0;
         std::string normiert(4 * text.size() + 1, '\0');
         formel_normieren(text.c_str(), normiert.data(), static_cast<int>(text.size() + 1),
                          static_cast<int>(normiert.size()));
-        const char *stelle = nullptr;
-        kurz_normiert += mgkern::normierte_peptidmasse(normiert.c_str(), 0, masse, stelle) ? 1 : 0;
+        kurz_normiert +=
+            mgkern::kurzer_weg(normiert.c_str(), {.frage = mgkern::Kurzfrage::normierte_masse}, antwort) ? 1 : 0;
       }
   // The comparison must have seen the short way: the empty chain and every chain of the 23 residues with a
   // formula, under the four regular end-group pairs, and the long chains up to 511 characters in all (H~ with
