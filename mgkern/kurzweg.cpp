@@ -450,6 +450,16 @@ bool kurzer_weg(const char *text, Kurzauftrag auftrag, Kurzantwort &antwort) {
 
 extern "C" {
 
+int notation_zerlegen(const char *text, size_t laenge, struct mgkern_notation *teile) {
+  laenge = std::min<std::size_t>(laenge, PTRDIFF_MAX);  // no text is longer; "to the NUL" may be said with SIZE_MAX
+  const std::optional<Notationsteile> t = text != nullptr ? notation_teilen(text, laenge, laenge) : std::nullopt;
+  if (!t) return 0;
+  if (teile != nullptr)
+    *teile = {t->n_gruppe.data(), t->n_gruppe.size(), t->kette.data(),
+              t->kette.size(),    t->c_gruppe.data(), t->c_gruppe.size()};
+  return 1;
+}
+
 int peptidwerte(const char *notation, char *normiert, size_t groesse, struct mgkern_peptidwerte *werte) {
   if (werte == nullptr || !kurze_wege || notation == nullptr) return 0;
   const std::optional<Peptidnotation> gelesen = peptidnotation_lesen(notation);

@@ -104,6 +104,23 @@ MGKERN_API int elementnummer(const char *symbol);
    bracket mismatch is reported only while no error is counted. */
 MGKERN_API char *getsummenformel(const char *text, const char **end);
 
+/* Peptide notation. */
+/* A text in peptide notation taken apart: pointers into the text, each part with its length. */
+struct mgkern_notation {
+  const char *n_gruppe; /* before the first '~': "H", "Ac", "Ace" or another group */
+  size_t n_laenge;
+  const char *kette; /* after it, up to the second '~' or the text's end */
+  size_t ketten_laenge;
+  const char *c_gruppe; /* after the second '~', to the text's end; without one, empty at the text's end */
+  size_t c_laenge;
+};
+/* The parts of a text in peptide notation, up to its first NUL or laenge characters: the N-terminal group before
+   the first '~', the chain up to the next '~' (or the text's end) and the C-terminal group after that second '~'
+   (empty without one), which runs to the text's end, any further '~' included. Returns 1 and fills *teile unless
+   it is NULL; returns 0, and leaves *teile alone, for a text without '~' (or NULL). The parts are not checked:
+   plain notation, which peptidwerte takes, is the N-terminal group "H" or "Ace", capitals, and "OH" or "NH2". */
+MGKERN_API int notation_zerlegen(const char *text, size_t laenge, struct mgkern_notation *teile);
+
 /* A peptide in plain notation weighed and counted in one pass. */
 /* Size of a sum formula text, as getsummenformel hands it out. */
 enum { MGKERN_FORMEL_GROESSE = 400 };

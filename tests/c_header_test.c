@@ -1,5 +1,6 @@
 /* Uses the kernel from a C11 program through its header alone: masses, sum formulas, the Cys choice, messages,
-   m/z, the isotope pattern and a peptide in one pass. */
+   m/z, the isotope pattern, the parts of a text in notation and a peptide in one pass. */
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -94,6 +95,23 @@ int main(void) {
     pruefe_masse("isotopenmuster monoisotopisch", daten.monoisotopisch, 83.953355);
     pruefe_zahl("isotopenmuster TcO4", isotopenmuster("TcO4", 0.01, NULL, 0, NULL), -1);
     pruefe_text("Warnpuffer nach TcO4", warnung, "kein Isotopenmuster fuer Tc");
+  }
+
+  /* The parts of a text in notation, pointers into it, read to its NUL or up to a length. */
+  {
+    const char *text = "Ac~AGC~NH2";
+    struct mgkern_notation teile;
+    pruefe_zahl("notation_zerlegen Ac~AGC~NH2", notation_zerlegen(text, SIZE_MAX, &teile), 1);
+    pruefe_zahl("n_gruppe", (int)(teile.n_gruppe - text), 0);
+    pruefe_zahl("n_laenge", (int)teile.n_laenge, 2);
+    pruefe_zahl("kette", (int)(teile.kette - text), 3);
+    pruefe_zahl("ketten_laenge", (int)teile.ketten_laenge, 3);
+    pruefe_zahl("c_gruppe", (int)(teile.c_gruppe - text), 7);
+    pruefe_zahl("c_laenge", (int)teile.c_laenge, 3);
+    pruefe_zahl("notation_zerlegen bis AG", notation_zerlegen(text, 5, &teile), 1);
+    pruefe_zahl("ketten_laenge bis AG", (int)teile.ketten_laenge, 2);
+    pruefe_zahl("c_laenge bis AG", (int)teile.c_laenge, 0);
+    pruefe_zahl("notation_zerlegen AGC", notation_zerlegen("AGC", SIZE_MAX, &teile), 0);
   }
 
   /* A peptide in one pass, from C: the values of the single calls. */

@@ -1,10 +1,15 @@
 // The short way for plain peptide notation against the general scans, over every residue letter (alone, in
-// pairs and all together) and every end group the notation allows, with texts just outside the form.
+// pairs and all together) and every end group the notation allows, with texts just outside the form; and the
+// parts of a text in notation, which the short way and the front end read alike.
 #include "wege.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tabellen.h"
@@ -47,6 +52,66 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
   // The normalised form has no length limit, and blanks are gone: "H ~" and "~OH " give "H-" and "-OH" too.
   // Three beginnings, three ends, and every chain but the one with U, X and Z.
   EXPECT_EQ(kurz_normiert, 3 * 3 * (1 + 23 + 23 * 23 + 2));
+}
+
+// A text taken apart: its bytes (a NUL among them where the case says), how many notation_zerlegen may read, and
+// the parts, each where it stands in the text; an empty C-terminal group stands where the text ends.
+struct Zerlegefall {
+  std::string_view text;
+  std::size_t laenge;
+  bool zerlegt;
+  std::string_view n_gruppe, kette, c_gruppe;
+  std::size_t c_stelle;
+};
+constexpr std::size_t bis_nul = SIZE_MAX;
+
+// clang-format off
+constexpr Zerlegefall zerlegefaelle[] = {
+    {"H~AGC~OH",              bis_nul, true,  "H",  "AGC", "OH",   6},
+    {"Ac~AGC~NH2",            bis_nul, true,  "Ac", "AGC", "NH2",  7}, // any group: Ac stays Ac
+    {"H~AGC",                 bis_nul, true,  "H",  "AGC", "",     5}, // no second '~'
+    {"H~A~OH~X~",             bis_nul, true,  "H",  "A",   "OH~X~", 4}, // later '~' belong to the C-terminal group
+    {"~",                     bis_nul, true,  "",   "",    "",     1},
+    {"~~",                    bis_nul, true,  "",   "",    "",     2},
+    {"H ~ ag ~ x",            bis_nul, true,  "H ", " ag ", " x",  8}, // nothing is checked
+    {"AGC",                   bis_nul, false, "",   "",    "",     0},
+    {"",                      bis_nul, false, "",   "",    "",     0},
+    {{"H\0~A~OH", 7},         bis_nul, false, "",   "",    "",     0}, // the NUL ends the text before the '~'
+    {{"H~A\0~OH", 7},         bis_nul, true,  "H",  "A",   "",     3},
+    {"H~AGC~OH",              0,       false, "",   "",    "",     0}, // laenge cuts the text
+    {"H~AGC~OH",              1,       false, "",   "",    "",     0},
+    {"H~AGC~OH",              2,       true,  "H",  "",    "",     2},
+    {"H~AGC~OH",              5,       true,  "H",  "AGC", "",     5},
+    {"H~AGC~OH",              6,       true,  "H",  "AGC", "",     6},
+    {"H~AGC~OH",              7,       true,  "H",  "AGC", "O",    6},
+    {"H~AGC~OH",              8,       true,  "H",  "AGC", "OH",   6},
+};
+// clang-format on
+
+TEST(Notation, ZerlegenInTeileDesTextes) {
+  for (const Zerlegefall &f : zerlegefaelle) {
+    SCOPED_TRACE(testing::Message() << '"' << f.text << "\" laenge " << f.laenge);
+    // Exactly the bytes it may read on the heap (one at least), terminated only where it reads to the NUL: a read
+    // past them is caught.
+    const std::size_t lesbar = std::max<std::size_t>(std::min(f.laenge, f.text.size()), 1);
+    std::vector<char> text(f.text.begin(), f.text.begin() + static_cast<std::ptrdiff_t>(lesbar));
+    if (f.laenge == bis_nul) text.push_back('\0');
+    const mgkern_notation vorher = {"n", 9, "k", 9, "c", 9};
+    mgkern_notation teile = vorher;
+    ASSERT_EQ(notation_zerlegen(text.data(), f.laenge, &teile), f.zerlegt ? 1 : 0);
+    EXPECT_EQ(notation_zerlegen(text.data(), f.laenge, nullptr), f.zerlegt ? 1 : 0);
+    if (!f.zerlegt) {
+      EXPECT_EQ(std::memcmp(&teile, &vorher, sizeof teile), 0) << "*teile changed";
+      continue;
+    }
+    EXPECT_EQ(std::string_view(teile.n_gruppe, teile.n_laenge), f.n_gruppe);
+    EXPECT_EQ(std::string_view(teile.kette, teile.ketten_laenge), f.kette);
+    EXPECT_EQ(std::string_view(teile.c_gruppe, teile.c_laenge), f.c_gruppe);
+    EXPECT_EQ(teile.n_gruppe, text.data());
+    EXPECT_EQ(teile.kette, text.data() + f.n_gruppe.size() + 1);
+    EXPECT_EQ(teile.c_gruppe, text.data() + f.c_stelle);
+  }
+  EXPECT_EQ(notation_zerlegen(nullptr, bis_nul, nullptr), 0);
 }
 
 }  // namespace
