@@ -54,6 +54,19 @@ TEST(KurzerWeg, GleichDemAllgemeinenUeberAlleResteUndEndgruppen) {
   EXPECT_EQ(kurz_normiert, 3 * 3 * (1 + 23 + 23 * 23 + 2));
 }
 
+// The chain's capitals are checked eight at a time: a neighbour of their range at any place of a long chain, in
+// the last eight too, sends the text the general way.
+TEST(KurzerWeg, FremdesZeichenInLangerKette) {
+  for (const char fremd : {'@', '[', '`', 'a', '{', '0', ' ', '\x01', '\x80', '\xC1', '\xFF'})
+    for (std::size_t stelle = 0; stelle < 19; ++stelle) {
+      std::string kette(19, 'G');
+      kette[stelle] = fremd;
+      const std::string text = "H~" + kette + "~OH";
+      ASSERT_TRUE(wege::auswerten(text, true) == wege::auswerten(text, false)) << text;
+      EXPECT_FALSE(wege::peptidwerte_pruefen(text)) << text;
+    }
+}
+
 // A text taken apart: its bytes (a NUL among them where the case says), how many notation_zerlegen may read, and
 // the parts, each where it stands in the text; an empty C-terminal group stands where the text ends.
 struct Zerlegefall {
