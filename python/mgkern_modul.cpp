@@ -61,17 +61,12 @@ struct Meldungen {
 // no buffers), with diagnostics buffers of its own and pflag as given.
 class Kernaufruf {
  public:
-  explicit Kernaufruf(int p) {
-    error_reset_n(fehler_.data(), fehler_.size(), warnung_.data(), warnung_.size());
-    pflag = p;
-  }
+  explicit Kernaufruf(int p) : zustand_(p, MGKERN_CYS_TRT) { zustand_.schritt(); }
 
-  Meldungen meldungen() const { return {fehler_.data(), warnung_.data()}; }
+  Meldungen meldungen() const { return {std::string(zustand_.fehler()), std::string(zustand_.warnung())}; }
 
  private:
-  const zendrak::Kernzustand zustand_;  // first made, last undone: after the buffers are no longer used
-  std::array<char, MGKERN_MELDUNG_GROESSE> fehler_{};
-  std::array<char, MGKERN_MELDUNG_GROESSE> warnung_{};
+  zendrak::Kernzustand zustand_;
 };
 
 // Raises FormulaError for an error; a warning becomes a FormulaWarning. Called once the kernel section has
@@ -220,9 +215,9 @@ py::dict bericht(const py::object &peptide, double ansatz, double beladung, doub
   mengen_pruefen(e, ansatz, beladung, reserve);
   if (reihenfolge != "alphabetical" && reihenfolge != "letter")
     throw py::value_error("order must be 'alphabetical' or 'letter'");
-  e.argflag['R'] = reihenfolge == "letter" ? 1 : 0;
-  e.argflag['L'] = cys_mmt ? 1 : 0;
-  e.argflag['C'] = variabel ? 1 : 0;
+  e.nach_code = reihenfolge == "letter";
+  e.cys_mmt = cys_mmt;
+  e.variable_konzentration = variabel;
   auftrag.amid = amid;
   auftrag.acetyl = acetyl;
   return dokument(auftrag)["report"].cast<py::dict>();

@@ -16,8 +16,9 @@
 
 #include "abruf.h"
 #include "bericht.h"
-#include "daten.h"
+#include "eingabe.h"
 #include "reagenzien.h"
+#include "schreiber.h"
 #include "tabellen.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(Bericht, BerechnetOhneZuDrucken) {
   z.amidflag = 1;
   z.acetylflag = 1;
   zendrak::Einstellungen e;
-  e.argflag['C'] = 1;
+  e.variable_konzentration = true;
   const zendrak::Bericht b = zendrak::bericht_berechnen(z, e, 0.25, {});
 
   std::string mit_mengen;
@@ -197,8 +198,8 @@ TEST(Bericht, MmtNurFuerDieBausteine) {
   z.kopplungen['C' - 'A'] = 1;
   z.kopplungen['X' - 'A'] = 1;
   zendrak::Einstellungen e;
-  e.argflag['L'] = 1;
-  e.argflag['R'] = 1;
+  e.cys_mmt = true;
+  e.nach_code = true;
   testing::internal::CaptureStdout();
   const zendrak::Bericht b = zendrak::bericht_berechnen(z, e, 0.1, {});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

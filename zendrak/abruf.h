@@ -9,32 +9,10 @@
 #include <new>
 #include <string>
 
-#include "zendrak.h"
+#include "eingabe.h"
+#include "kernzustand.h"
 
 namespace zendrak {
-
-// The kernel's state for one run: as the run begins, no diagnostics buffers, bare residues and Cys with Trt;
-// when it ends, also by an exception, no diagnostics buffers (the run's own die with it) and pflag and the Cys
-// choice as they were before.
-class Kernzustand {
- public:
-  Kernzustand() : pflag_(pflag), cys_(cys_schutzgruppe()) {
-    error_reset(nullptr, nullptr);
-    pflag = 0;
-    cys_schutzgruppe_waehlen(MGKERN_CYS_TRT);
-  }
-  ~Kernzustand() {
-    error_reset(nullptr, nullptr);
-    pflag = pflag_;
-    cys_schutzgruppe_waehlen(cys_);
-  }
-  Kernzustand(const Kernzustand &) = delete;
-  Kernzustand &operator=(const Kernzustand &) = delete;
-
- private:
-  int pflag_;
-  int cys_;
-};
 
 // A stream whose output is gathered in memory.
 class Textstrom {
@@ -62,7 +40,7 @@ class Textstrom {
 };
 
 struct Datenauftrag {
-  Einstellungen einstellungen;  // scale, loading, reserve, --mz, --isotope; of argflag, the letters R, C and L
+  Einstellungen einstellungen;  // scale, loading, reserve, --mz, --isotope, the report's order, concentration, Mmt
   bool amid = false;            // option n
   bool acetyl = false;          // option e
   bool formel = false;          // --formula

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "intern.h"
+#include "kernzustand.h"
 #include "reagenzien.h"
 
 namespace zendrak {
@@ -44,48 +44,8 @@ std::optional<Faktoren> gemessene_faktoren(double ansatz) {
 
 Faktoren geschaetzte_faktoren(double ansatz) { return {8 * ansatz, 4 * ansatz, 80 * ansatz, 400 * ansatz + 100}; }
 
-int saettigend(long long wert) { return static_cast<int>(std::clamp<long long>(wert, INT_MIN, INT_MAX)); }
-
-// The text mode's lines: "Peptid: " and the header, and the characters ignored. They are gathered in a block of
-// their own and written a block at a time: this runs once per batch line.
-class Kopfdrucker : public Zaehlsenke {
- public:
-  explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
-  ~Kopfdrucker() override { leeren(); }
-  Kopfdrucker(const Kopfdrucker &) = delete;
-  Kopfdrucker &operator=(const Kopfdrucker &) = delete;
-
-  void peptid(std::string_view kette, bool acetyl, bool amid) override {
-    constexpr std::string_view vorspann = "Peptid: ";
-    platz_fuer(vorspann.size() + peptidkopf_groesse + 1);
-    char *p = std::copy(vorspann.begin(), vorspann.end(), block_.data() + voll_);
-    p = peptidkopf_schreiben(p, kette, acetyl, amid);
-    *p++ = '\n';
-    voll_ = static_cast<std::size_t>(p - block_.data());
-  }
-  void ignoriert(std::size_t, char zeichen) override {
-    constexpr std::string_view vorn = "unknown: ";
-    constexpr std::string_view hinten = " ignored\n";
-    platz_fuer(vorn.size() + 1 + hinten.size());
-    char *p = std::copy(vorn.begin(), vorn.end(), block_.data() + voll_);
-    *p++ = zeichen;
-    p = std::copy(hinten.begin(), hinten.end(), p);
-    voll_ = static_cast<std::size_t>(p - block_.data());
-  }
-
- private:
-  void platz_fuer(std::size_t n) {
-    if (block_.size() - voll_ < n) leeren();
-  }
-  void leeren() {
-    std::fwrite(block_.data(), 1, voll_, aus_);
-    voll_ = 0;
-  }
-
-  std::FILE *aus_;
-  std::array<char, 32768> block_;  // written before it is read; far more than one line takes
-  std::size_t voll_ = 0;
-};
+// A sum made an int: beyond the int range it stays at INT_MAX or INT_MIN.
+int auf_int_begrenzt(long long wert) { return static_cast<int>(std::clamp<long long>(wert, INT_MIN, INT_MAX)); }
 
 // Molar mass of the protected building block of a letter, as Fmoc~X~OH; pflag selects the protected residues.
 double bausteinmasse(char buchstabe) {
@@ -101,10 +61,10 @@ double bausteinmasse(char buchstabe) {
 }
 
 Bausteinzeile baustein_berechnen(char buchstabe, int n, const Einstellungen &e, double ansatz) {
-  const Baustein &b = baustein(buchstabe, e.gesetzt('L'));
+  const Baustein &b = baustein(buchstabe, e.cys_mmt);
   Bausteinzeile z{buchstabe, b.name, n, b.cycle, 0, 0, 0, 0, 0};
   if (n == 0) return z;
-  z.conz = e.gesetzt('C') ? b.conz : standard_konzentration;
+  z.conz = e.variable_konzentration ? b.conz : standard_konzentration;
   z.v1 = getv1(ansatz) + v1_zugabe_ml;
   z.v2 = ganzzahl(b.cycle * (n * z.v1) + e.zusatzvolumen + 0.5);
   z.molmasse = bausteinmasse(buchstabe);
@@ -120,17 +80,12 @@ struct Zeilen {
 };
 
 Zeilen zeilen_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double ansatz) {
-  const bool alle = e.gesetzt('R');
+  const bool alle = e.nach_code;
   const int positionen = alle ? 26 : positionen_nach_code;
   // Option L weighs Cys with Mmt here only; the formula loop has printed it with Trt. The placeholders U, X and Z
   // weigh with a fault, which nobody is shown: the weighing reports into buffers of its own.
-  std::array<char, MGKERN_MELDUNG_GROESSE> fehler{};
-  std::array<char, MGKERN_MELDUNG_GROESSE> warnung{};
-  error_reset(fehler.data(), warnung.data());
-  const int pflag_vorher = pflag;
-  const int cys_vorher = cys_schutzgruppe();
-  pflag = 1;
-  if (e.gesetzt('L')) cys_schutzgruppe_waehlen(MGKERN_CYS_MMT);
+  Kernzustand kern(1, e.cys_mmt ? MGKERN_CYS_MMT : cys_schutzgruppe());
+  kern.schritt();
   Zeilen z;
   for (int i = 0; i < positionen; ++i) {
     const int k = alle ? i : ord[static_cast<std::size_t>(i)];
@@ -139,12 +94,9 @@ Zeilen zeilen_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double
     if (n == 0 && (alle || i <= 2)) continue;  // Aha, Aib and Ala are not listed unused
     z.zeilen.push_back(baustein_berechnen(static_cast<char>('A' + k), n, e, ansatz));
     const Bausteinzeile &zeile = z.zeilen.back();
-    z.anzahl = saettigend(static_cast<long long>(z.anzahl) + n);
-    z.cycles = saettigend(static_cast<long long>(z.cycles) + static_cast<long long>(zeile.cycle) * n);
+    z.anzahl = auf_int_begrenzt(static_cast<long long>(z.anzahl) + n);
+    z.cycles = auf_int_begrenzt(static_cast<long long>(z.cycles) + static_cast<long long>(zeile.cycle) * n);
   }
-  cys_schutzgruppe_waehlen(cys_vorher);
-  pflag = pflag_vorher;
-  error_reset(nullptr, nullptr);
   return z;
 }
 
@@ -167,17 +119,23 @@ Loesungen loesungen_berechnen(const Zeilen &z, const Faktoren &f, bool mit_hobt)
 
 }  // namespace
 
-char *peptidkopf_schreiben(char *ziel, std::string_view kette, bool acetyl, bool amid) {
-  const auto anhaengen = [&ziel](std::string_view teil) { ziel = std::copy(teil.begin(), teil.end(), ziel); };
-  anhaengen(acetyl ? "Ace~" : "H~");
-  anhaengen(kette.substr(0, zeilengroesse));
-  anhaengen(amid ? "~NH2" : "~OH");
-  return ziel;
+void Kopfdrucker::peptid(std::string_view kette, bool acetyl, bool amid) {
+  constexpr std::string_view vorspann = "Peptid: ";
+  platz_fuer(vorspann.size() + peptidkopf_groesse + 1);
+  char *p = std::copy(vorspann.begin(), vorspann.end(), block_.data() + voll_);
+  p = peptidkopf_schreiben(p, kette, acetyl, amid);
+  *p++ = '\n';
+  voll_ = static_cast<std::size_t>(p - block_.data());
 }
 
-std::string peptidkopf(std::string_view kette, bool acetyl, bool amid) {
-  std::array<char, peptidkopf_groesse> kopf;  // written before it is read
-  return std::string(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid));
+void Kopfdrucker::ignoriert(std::size_t, char zeichen) {
+  constexpr std::string_view vorn = "unknown: ";
+  constexpr std::string_view hinten = " ignored\n";
+  platz_fuer(vorn.size() + 1 + hinten.size());
+  char *p = std::copy(vorn.begin(), vorn.end(), block_.data() + voll_);
+  *p++ = zeichen;
+  p = std::copy(hinten.begin(), hinten.end(), p);
+  voll_ = static_cast<std::size_t>(p - block_.data());
 }
 
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke) {
@@ -198,19 +156,9 @@ void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, boo
   zaehlung.acetylflag = acetyl;
 }
 
-Zaehlung peptide_zaehlen(Lauf &lauf, const char *erste_kette) {
-  std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", lauf.aus);
-  std::fputs("-----------------------------------------------------------\n", lauf.aus);
-  Zaehlung zaehlung;
-  Kopfdrucker drucker(lauf.aus);
-  std::string_view kette = erste_kette;
-  for (;;) {
-    peptid_zaehlen(zaehlung, kette, lauf.acetylflag != 0, lauf.amidflag != 0, drucker);
-    --lauf.anzahlpeptide;
-    if (lauf.anzahlpeptide <= 0) break;
-    kette = naechstespeptid(lauf);
-  }
-  return zaehlung;
+void berichtstitel_drucken(std::FILE *aus) {
+  std::fputs("\nBerechnungen fuer Chemikalienverbrauch im Peptidsynthesizer\n", aus);
+  std::fputs("-----------------------------------------------------------\n", aus);
 }
 
 Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, double ansatz,
@@ -230,7 +178,7 @@ Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, doub
   b.loesungen = loesungen_berechnen(z, f, zaehlung.asparaginsaeure);
   if (zaehlung.acetylflag) {
     const int ml = ganzzahl(acetylierung_kopplungsvolumina * getv1(ansatz));
-    b.acetylierung = Acetylierung{ml, saettigend(static_cast<long long>(acetylierung_ul_pro_ml) * ml)};
+    b.acetylierung = Acetylierung{ml, auf_int_begrenzt(static_cast<long long>(acetylierung_ul_pro_ml) * ml)};
   }
   return b;
 }
@@ -275,11 +223,6 @@ void bericht_drucken(std::FILE *aus, const Bericht &b) {
     std::fprintf(aus, "Acetylieren: %d ml CH2Cl2 + %d ul DIEA + %d ul Ac2O  1 Std schuetteln\n", v, u, u);
     std::fprintf(aus, "Waschen mit 2*%d ml CH2Cl2, 3*%dml MeOH, 2*%d ml CH2Cl2\n", v, v, v);
   }
-}
-
-void chemikalienverbrauch(Lauf &lauf, const char *kette, double ansatz) {
-  const Zaehlung zaehlung = peptide_zaehlen(lauf, kette);
-  bericht_drucken(lauf.aus, bericht_berechnen(zaehlung, lauf.einstellungen, ansatz, lauf.ersteaminos));
 }
 
 }  // namespace zendrak

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zendrak.h"
+#include "eingabe.h"
 
 namespace zendrak {
 
@@ -80,21 +80,39 @@ class Zaehlsenke {
   virtual void ignoriert(std::size_t stelle, char zeichen) = 0;  // stelle counts from 0
 };
 
-// The header of a peptide as the report shows it, such as H~AGC~OH.
-std::string peptidkopf(std::string_view kette, bool acetyl, bool amid);
-// The same written at ziel, which holds peptidkopf_groesse characters; returns the end of what was written.
-inline constexpr std::size_t peptidkopf_groesse = 4 + zeilengroesse + 4;
-char *peptidkopf_schreiben(char *ziel, std::string_view kette, bool acetyl, bool amid);
-
 // Counts the couplings of one chain; on Wang resin (no amide) the last residue comes preloaded.
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke);
 
-// Prints the title, then reads and counts the run's peptides, from the first one's chain on, printing a header
-// for each and a line for each character it ignores; further peptides come from the batch file.
-Zaehlung peptide_zaehlen(Lauf &lauf, const char *kette);
+// The text mode's lines of the count: "Peptid: " and the header, and the characters ignored. They are gathered in
+// a block of their own and written a block at a time: this runs once per batch line.
+class Kopfdrucker : public Zaehlsenke {
+ public:
+  explicit Kopfdrucker(std::FILE *aus) : aus_(aus) {}
+  ~Kopfdrucker() override { leeren(); }
+  Kopfdrucker(const Kopfdrucker &) = delete;
+  Kopfdrucker &operator=(const Kopfdrucker &) = delete;
 
-// Weighs the building blocks and computes every amount; prints nothing. The kernel's diagnostics channel is left
-// without buffers.
+  void peptid(std::string_view kette, bool acetyl, bool amid) override;
+  void ignoriert(std::size_t stelle, char zeichen) override;
+
+ private:
+  void platz_fuer(std::size_t n) {
+    if (block_.size() - voll_ < n) leeren();
+  }
+  void leeren() {
+    std::fwrite(block_.data(), 1, voll_, aus_);
+    voll_ = 0;
+  }
+
+  std::FILE *aus_;
+  std::array<char, 32768> block_;  // written before it is read; far more than one line takes
+  std::size_t voll_ = 0;
+};
+
+// The report's title, before the peptides' headers.
+void berichtstitel_drucken(std::FILE *aus);
+
+// Weighs the building blocks and computes every amount; prints nothing.
 Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &einstellungen, double ansatz,
                           const std::array<char, 8> &ersteaminos);
 

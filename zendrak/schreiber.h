@@ -1,54 +1,20 @@
-// Results as data: one value per text, and the writers of the JSON document and the CSV table.
+// The writers of a text's result: the text mode's lines, the JSON document and the CSV table. They write what the
+// weighing computed and compute nothing themselves.
 #pragma once
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "bericht.h"
-#include "zendrak.h"
+#include "eingabe.h"
+#include "wiegen.h"
 
 namespace zendrak {
 
-struct Harzangabe {
-  std::string name;  // as the resin line names it
-  int mg;
-};
-
-// All the data mode tells of one text. A text that could not be read has no notation and no numbers.
-struct Ergebnis {
-  long long zeile = 1;                  // the batch line, the word's place in standard input, or 1 for an argument
-  std::string eingabe;                  // as read, its first 399 characters
-  std::optional<std::string> notation;  // the text as weighed
-  std::optional<std::string> normiert;
-  std::optional<std::string> kette;  // the one-letter chain of a text in notation
-  std::optional<double> mittel, iso;
-  std::optional<std::string> summe, summe_sg;
-  std::optional<double> mittel_sg, iso_sg;
-  std::vector<std::string> fehler;
-  std::vector<std::string> warnungen;
-  std::optional<Harzangabe> harz;
-  struct Ladung {
-    int z;
-    double iso, mittel;  // m/z
-  };
-  std::vector<Ladung> mz;  // with --mz
-  struct Isotopenmuster {
-    std::optional<mgkern_musterdaten> daten;  // none when the text has no pattern
-    std::vector<mgkern_peak> peaks;
-  };
-  std::optional<Isotopenmuster> muster;  // with --isotope
-};
-
-// The run's settings as the document shows them.
-struct Datenkopf {
-  const Einstellungen *einstellungen;
-  int stellen;
-  bool amid, acetyl, formel;
-};
+// The text mode's lines for one text: as typed, normalised, the findings, masses, sum formulas, m/z and the isotope
+// pattern, each as the settings ask.
+void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e);
 
 // A text written once, then read back once, that can grow past what memory should hold (a list that names every
 // line of a million-line batch): kept in memory up to a block, beyond that in a temporary file.
@@ -76,11 +42,23 @@ class Spule {
 
 // The report's parts that the count streams past, as the JSON document's lists: the headers of the peptides and the
 // characters the count ignored, each item already in JSON and joined by commas.
-struct Zaehlprotokoll {
-  std::size_t peptide = 0;
-  std::size_t ignoriert = 0;
+class Zaehlprotokoll : public Zaehlsenke {
+ public:
+  void peptid(std::string_view kette, bool acetyl, bool amid) override;
+  void ignoriert(std::size_t stelle, char zeichen) override;
+
   Spule peptide_json;
   Spule ignoriert_json;
+
+ private:
+  std::size_t peptide_ = 0;
+  std::size_t ignoriert_ = 0;
+};
+
+// The run's settings as the document shows them.
+struct Datenkopf {
+  const Einstellungen *einstellungen;
+  bool amid, acetyl, formel;
 };
 
 // Writes results as they come, then the end of the document.

@@ -1,0 +1,196 @@
+// The data mode (--json, --csv): every text a result, written as a JSON document or a CSV table; with --json the
+// report of the run's peptides after them.
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "ablauf.h"
+#include "bericht.h"
+#include "schreiber.h"
+#include "wiegen.h"
+
+namespace zendrak {
+namespace {
+
+// The faults of the command line that leave no document; -1 when there is none.
+int aufruf_pruefen(const Lauf &l, const Aufruf &a) {
+  const Einstellungen &e = l.einstellungen;
+  if (a.json && a.csv) {
+    std::fputs("--json und --csv schliessen sich aus.\n", l.fehl);
+    return 2;
+  }
+  if (a.nicht_optionen >= 3 || (a.erstes != nullptr && a.erstes[0] == '?') || e.hilfe) {
+    usage(l, l.fehl);
+    return 2;
+  }
+  if (e.stapel && (a.erstes == nullptr || a.erstes[0] == '\0')) {
+    std::fputs("Dateiname fehlt: -m DATEI angeben.\n", l.fehl);
+    return 2;
+  }
+  if (!a.formel && e.ansatzgroesse == 0) {
+    std::fputs("Ansatzgroesse fehlt: -a mit Wert angeben, z.B. -a0.1.\n", l.fehl);
+    return 2;
+  }
+  return -1;
+}
+
+// Reads the first text without a prompt. Returns -1 to go on, or the exit status of a failure.
+int erster_text(Lauf &l, const Aufruf &a) {
+  if (a.erstes != nullptr && a.erstes[0] != '\0') {
+    if (std::strlen(a.erstes) > hoechstlaenge) {
+      std::fputs(zu_lang, l.fehl);
+      return 1;
+    }
+    setze(l.zeile, a.erstes);
+  } else {
+    switch (lies_wort(l.ein, l.zeile)) {
+      case Wort::ende: std::fputs("Keine Eingabe.\n", l.fehl); return 1;
+      case Wort::ueberlang: std::fputs(zu_lang, l.fehl); return 1;
+      case Wort::gelesen: break;
+    }
+  }
+  return l.einstellungen.stapel ? (stapel_oeffnen(l, l.fehl) == 0 ? -1 : 1) : -1;
+}
+
+// One data run once its first text is read: the texts weighed one by one, each result written as it comes, the
+// peptides counted for the report.
+class Datenlauf {
+ public:
+  Datenlauf(Lauf &l, const Aufruf &a)
+      : l_(l),
+        mit_bericht_(!a.formel && a.json),  // the table has no place for the report
+        schreiber_(a.json ? json_schreiber(l.aus) : csv_schreiber(l.aus)) {}
+
+  void anfang(const Datenkopf &kopf) { schreiber_->anfang(kopf); }
+
+  void erster_peptid(std::string_view eingabe) {
+    const std::string_view kette = l_.peptidkette.data();
+    const bool amid = l_.amidflag != 0;
+    wiegen({1, eingabe, l_.zeile.data(), kette, amid}, l_.einstellungen, e_);
+    erste_aminosaeure_ermitteln(e_.normiert->c_str(), l_.ersteaminos);
+    zaehlen(kette, l_.acetylflag != 0, amid);
+    melden();
+  }
+
+  // A text weighed as typed, as the "Formel: " prompt weighs it; a text in notation is a peptide.
+  void wie_getippt(long long nummer, std::string_view text) {
+    std::optional<std::string_view> kette;
+    bool amid = false;
+    if (text.find('~') != std::string_view::npos) {
+      const Notationskopf n = notation_zerlegen(text);
+      kette = n.kette;
+      amid = n.amid;
+    }
+    wiegen({nummer, text, text, kette, amid}, l_.einstellungen, e_);
+    melden();
+  }
+
+  // A batch line as the next peptide, under the end groups of the line before unless it gives its own.
+  void stapelpeptid(long long nummer, std::string_view zeile) {
+    bool passt = true;
+    const std::string_view kette = peptid_uebernehmen(l_, zeile, passt);
+    const bool acetyl = l_.acetylflag != 0;
+    const bool amid = l_.amidflag != 0;
+    zaehlen(kette, acetyl, amid);
+    std::array<char, peptidkopf_groesse> kopf;  // written before it is read
+    const std::string_view notation =
+        zeile.find('~') != std::string_view::npos
+            ? std::string_view(l_.zeile.data())
+            : std::string_view(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid));
+    if (!passt || notation.size() > hoechstlaenge)
+      zendrak::nicht_lesbar(nummer, zeile, e_);
+    else
+      wiegen({nummer, zeile, notation, kette, amid}, l_.einstellungen, e_);
+    melden();
+  }
+
+  void nicht_lesbar(long long nummer, std::string_view eingabe) {
+    zendrak::nicht_lesbar(nummer, eingabe, e_);
+    melden();
+  }
+
+  // The end of the document, with the report; the exit status.
+  int ende() {
+    bool ganz = true;
+    if (mit_bericht_) {
+      const Einstellungen &e = l_.einstellungen;
+      const Bericht bericht = bericht_berechnen(zaehlung_, e, e.ansatzgroesse, l_.ersteaminos);
+      ganz = schreiber_->ende(&bericht, &protokoll_);
+    } else {
+      ganz = schreiber_->ende(nullptr, nullptr);
+    }
+    if (!ganz || std::fflush(l_.aus) != 0 || std::ferror(l_.aus) != 0) {  // a document cut short is no result
+      std::fputs("Ausgabe konnte nicht geschrieben werden.\n", l_.fehl);
+      return 1;
+    }
+    return fehlerhaft_ ? 3 : 0;
+  }
+
+ private:
+  void zaehlen(std::string_view kette, bool acetyl, bool amid) {
+    if (mit_bericht_) peptid_zaehlen(zaehlung_, kette, acetyl, amid, protokoll_);
+  }
+  void melden() {
+    fehlerhaft_ = fehlerhaft_ || e_.hat_fehler();
+    schreiber_->ergebnis(e_);
+  }
+
+  Lauf &l_;
+  const bool mit_bericht_;
+  const std::unique_ptr<Datenschreiber> schreiber_;
+  Ergebnis e_;  // its buffers kept from one text to the next
+  Zaehlung zaehlung_;
+  Zaehlprotokoll protokoll_;
+  bool fehlerhaft_ = false;
+};
+
+void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {
+  long long nummer = 1;
+  std::string_view z;
+  while (naechste_zeile(l, z)) {
+    const std::string_view zeile = bis_nul(z);
+    if (a.formel)
+      lauf.wie_getippt(++nummer, zeile);
+    else
+      lauf.stapelpeptid(++nummer, zeile);
+  }
+}
+
+// Further texts as the words of standard input.
+void woerter_lesen(Lauf &l, Datenlauf &lauf) {
+  for (long long nummer = 2;; ++nummer) {
+    const Wort w = lies_wort(l.ein, l.zeile);
+    if (w == Wort::ende) return;
+    if (w == Wort::ueberlang)
+      lauf.nicht_lesbar(nummer, l.zeile.data());
+    else
+      lauf.wie_getippt(nummer, l.zeile.data());
+  }
+}
+
+}  // namespace
+
+int datenlauf(Lauf &l, const Aufruf &a) {
+  const Datenkopf kopf{&l.einstellungen, l.amidflag != 0, l.acetylflag != 0, a.formel};  // the options' end groups
+  int status = aufruf_pruefen(l, a);
+  if (status < 0) status = erster_text(l, a);
+  if (status >= 0) return status;
+  const std::string erste_eingabe = l.zeile.data();
+  if (!a.formel && !volle_notation(l)) {
+    std::fputs(zu_lang, l.fehl);
+    return 1;
+  }
+  Datenlauf lauf(l, a);
+  lauf.anfang(kopf);
+  if (a.formel)
+    lauf.wie_getippt(1, l.zeile.data());
+  else
+    lauf.erster_peptid(erste_eingabe);
+  if (l.einstellungen.stapel)
+    stapel_lesen(l, a, lauf);
+  else if (a.erstes == nullptr || a.erstes[0] == '\0')
+    woerter_lesen(l, lauf);
+  return lauf.ende();
+}
+
+}  // namespace zendrak

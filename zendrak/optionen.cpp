@@ -1,0 +1,137 @@
+// Options: the letter flags, the long options and the usage text.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "eingabe.h"
+
+#ifndef ZENDRAK_VERSION
+#error "the build defines ZENDRAK_VERSION"
+#endif
+
+namespace zendrak {
+namespace {
+
+bool ist_ziffer(int c) { return c >= '0' && c <= '9'; }
+
+// Option a, b or z: a value such as 0.25 right after the letter, or what the letter alone means.
+const char *mengenoption(Lauf &l, char c, const char *p) {
+  Einstellungen &e = l.einstellungen;
+  if (ist_ziffer(p[0]) && p[1] == '.') {
+    double &ziel = (c == 'A') ? e.ansatzgroesse : (c == 'B') ? e.harzbelad : e.zusatzvolumen;
+    ziel = std::strtod(p, nullptr);
+    p += 2;
+    while (ist_ziffer(*p)) ++p;
+  } else if (c == 'A') {
+    e.ansatzgroesse = 0;  // asked for at the prompt
+  } else if (c == 'B') {
+    std::fputs("Missing float number at option -b\n", l.fehl);
+  } else if (ist_ziffer(*p)) {
+    e.zusatzvolumen = *p++ - '0';
+  } else {
+    e.zusatzvolumen = 0;
+  }
+  return p;
+}
+
+// --mz=N: N from 1 to 50, written as digits alone.
+void mz_option(std::string_view zahl, Aufruf &a, Einstellungen &e) {
+  int n = 0;
+  const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
+  if (fehler != std::errc() || ende != zahl.data() + zahl.size() || zahl.empty() || zahl[0] == '-' || n < 1 || n > 50)
+    a.mz_falsch = true;
+  else
+    e.mz_ladungen = n;
+}
+
+}  // namespace
+
+void setflags(Lauf &l, const char *text) {
+  Einstellungen &e = l.einstellungen;
+  const char *p = text;
+  while (*p != '\0') {
+    char c = *p++;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    switch (c) {
+      case 'A':
+      case 'B':
+      case 'Z': p = mengenoption(l, c, p); break;
+      case 'N': l.amidflag = 1; break;
+      case 'E': l.acetylflag = 1; break;
+      case 'R': e.nach_code = true; break;
+      case 'C': e.variable_konzentration = true; break;
+      case 'L': e.cys_mmt = true; break;
+      case 'M': e.stapel = true; break;
+      case '?': e.hilfe = true; break;
+      default:
+        if (c >= '4' && c <= '9') e.stellen = std::max(e.stellen, c - '0');
+        break;
+    }
+  }
+}
+
+bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e) {
+  if (argument == "--help") {
+    a.hilfe = true;
+  } else if (argument == "--version") {
+    if (!a.hilfe) a.version = true;
+  } else if (argument == "--formula") {
+    a.formel = true;
+  } else if (argument == "--json") {
+    a.json = true;
+  } else if (argument == "--csv") {
+    a.csv = true;
+  } else if (argument == "--isotope") {
+    e.isotopenmuster = true;
+  } else if (argument == "--mz") {
+    e.mz_ladungen = 3;
+  } else if (argument.starts_with("--mz=")) {
+    mz_option(argument.substr(5), a, e);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Aufruf argumente_lesen(Lauf &l, int argc, char **argv) {
+  Aufruf a;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) continue;
+    if (lange_option(argv[i], a, l.einstellungen)) {
+      if (a.hilfe) a.version = false;
+    } else if (argv[i][0] == '-') {
+      setflags(l, argv[i]);
+    } else if (a.nicht_optionen++ == 0) {
+      a.erstes = argv[i];
+    }
+  }
+  return a;
+}
+
+void usage(const Lauf &l, std::FILE *aus) {
+  std::fputs("zendrak Version " ZENDRAK_VERSION "\n", aus);
+  std::fputs("Anwendung: zendrak [-Flags] [Peptid]\n", aus);
+  std::fputs("     oder: zendrak [Peptid] [-Flags]\n", aus);
+  std::fputs("  Flags: a=Ansatzgroesse setzen (0.05  0.1  0.25  0.5  1.0 ...  default: 0.1)\n", aus);
+  std::fprintf(aus, "         b=Beladung des Harzes setzen (default: %.3f)\n", l.einstellungen.harzbelad);
+  std::fputs("         r=Reihenfolge nach Abkuerzungen (sonst alfabetisch nach Aminosaeuren)\n", aus);
+  std::fprintf(aus, "         z1.5=Zusatzvolumen auf 1.5 ml setzen (default %.1fml)\n", l.einstellungen.zusatzvolumen);
+  std::fputs("         c=Conz. variabel gemaess Tabelle im Programm\n", aus);
+  std::fputs("         n=Amidflag setzen (Endgruppe NH2 statt OH)\n", aus);
+  std::fputs("         e=Acetylflag setzen\n", aus);
+  std::fputs("         L=Leichter abspaltbare Seitenkettenschutzgruppe beim Cys: Mmt\n", aus);
+  std::fputs("         m=Mengen fuer mehrere Peptide zusammen berechnen (Textdatei angeben)\n", aus);
+}
+
+void lange_optionen(std::FILE *aus) {
+  std::fputs("\nLange Optionen (nur als ganzes Wort, sonst gelten die Buchstaben als Flags):\n", aus);
+  std::fputs("  --json     Ergebnisse als JSON-Dokument\n", aus);
+  std::fputs("  --csv      Ergebnisse als CSV-Tabelle, eine Zeile je Text\n", aus);
+  std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);
+  std::fputs("  --mz[=N]   m/z von [M+zH]z+ fuer z = 1 bis N (Vorgabe 3, hoechstens 50)\n", aus);
+  std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Massentabellen)\n", aus);
+  std::fputs("  --help     diese Hilfe\n", aus);
+  std::fputs("  --version  Versionsnummer\n", aus);
+}
+
+}  // namespace zendrak

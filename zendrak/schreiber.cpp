@@ -1,0 +1,645 @@
+// The writers of a text's result: the text mode's lines, the JSON document and the CSV table.
+#include "schreiber.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "reagenzien.h"
+
+#ifndef ZENDRAK_VERSION
+#error "the build defines ZENDRAK_VERSION"
+#endif
+
+namespace zendrak {
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// The text mode
+
+// A label and a text as one line, as "%s\n" after the label prints it.
+void zeile_zeigen(std::FILE *aus, const char *vorspann, std::string_view text) {
+  std::fputs(vorspann, aus);
+  std::fwrite(text.data(), 1, text.size(), aus);
+  std::fputc('\n', aus);
+}
+
+// The findings the text mode prints at one place: an error of the kernel after "Error: ", any other as it stands.
+void meldungen_zeigen(std::FILE *aus, const Ergebnis &e, Meldung::Ort ort) {
+  for (const Meldung &m : e.meldungen)
+    if (m.ort == ort) zeile_zeigen(aus, m.art == Meldung::Art::kernfehler ? "Error: " : "", m.text);
+}
+
+// Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster. A C++ library without
+// to_chars for floating point (as in WebAssembly builds) takes snprintf alone.
+char *zahl_anhaengen(char *ziel, char *grenze, double wert, int stellen) {
+#if defined(__cpp_lib_to_chars)
+  if (std::isfinite(wert)) {
+    const auto [ende, fehler] = std::to_chars(ziel, grenze, wert, std::chars_format::fixed, stellen);
+    if (fehler == std::errc()) return ende;
+  }
+#endif
+  const int n = std::snprintf(ziel, static_cast<std::size_t>(grenze - ziel), "%.*f", stellen, wert);
+  return ziel + std::clamp(n, 0, static_cast<int>(grenze - ziel) - 1);
+}
+
+void text_anhaengen(char *&ziel, std::string_view text) { ziel = std::copy(text.begin(), text.end(), ziel); }
+
+// "Molgewicht=%.*lf  (%.*lf Isotopenrein)\n" with the chosen number of decimals.
+void massenzeile(std::FILE *aus, int stellen, double mittel, double iso) {
+  std::array<char, 800> zeile{};  // two numbers of up to 309 digits before the point
+  char *p = zeile.data();
+  char *const grenze = zeile.data() + 360;
+  text_anhaengen(p, "Molgewicht=");
+  p = zahl_anhaengen(p, grenze, mittel, stellen);
+  text_anhaengen(p, "  (");
+  p = zahl_anhaengen(p, p + 340, iso, stellen);
+  text_anhaengen(p, " Isotopenrein)\n");
+  std::fwrite(zeile.data(), 1, static_cast<std::size_t>(p - zeile.data()), aus);
+}
+
+// "m/z [M+2H]2+: 125.546 isotopenrein, 125.653 mittel", from the unrounded masses of the bare text.
+void mz_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
+  for (const Ladung &l : e.mz)
+    std::fprintf(aus, "m/z [M+%dH]%d+: %.*f isotopenrein, %.*f mittel\n", l.z, l.z, stellen, l.iso, stellen, l.mittel);
+}
+
+// The pattern: a line per peak with its mass, its intensity and a bar of 40 '#' for 100 %; or why there is none.
+void muster_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
+  if (!e.muster) return;
+  if (!e.muster->daten) {
+    meldungen_zeigen(aus, e, Meldung::Ort::muster);
+    return;
+  }
+  std::fputs("Isotopenmuster (NIST):\n", aus);
+  for (const mgkern_peak &p : e.muster->peaks) {
+    const std::string balken(static_cast<std::size_t>(std::max(0, ganzzahl(p.intensitaet * 0.4 + 0.5))), '#');
+    std::fprintf(aus, "  %.*f %7.2f%%%s%s\n", stellen, p.masse, p.intensitaet, balken.empty() ? "" : " ",
+                 balken.c_str());
+  }
+  std::fprintf(aus, "Haeufigste Masse: %.*f  Mittlere Masse: %.*f\n", stellen, e.muster->daten->haeufigste, stellen,
+               e.muster->daten->mittel);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Writing values
+
+// A number as zahl_text gives it, appended without a text of its own.
+void kuerzeste_zahl_anhaengen(std::string &aus, double wert) {
+#if defined(__cpp_lib_to_chars)
+  std::array<char, 64> text;  // written before it is read
+  const auto [ende, fehler] = std::to_chars(text.data(), text.data() + text.size(), wert);
+  aus += fehler == std::errc() ? std::string_view(text.data(), ende) : std::string_view("null");
+#else
+  aus += zahl_text_mit_snprintf(wert);
+#endif
+}
+
+// Whether no character of the text is one that schlecht() names. The fields of a row are long and almost always
+// plain, so sixteen characters at a time are tested first with verdacht(), which marks every character that may be
+// bad (and may mark more), and only where it marks one are the characters looked at one by one. Read as signed, a
+// character above 127 is below any ASCII one.
+using Block = signed char __attribute__((vector_size(16)));
+
+constexpr signed char als_zeichen(char c) { return static_cast<signed char>(c); }
+
+template <class Verdacht, class Schlecht>
+bool nichts_davon(std::string_view text, Verdacht verdacht, Schlecht schlecht) {
+  constexpr std::size_t n = sizeof(Block);
+  const auto frei = [&](const char *p) {
+    Block b;
+    std::memcpy(&b, p, n);
+    const Block markiert = verdacht(b);
+    std::array<std::uint64_t, 2> h;  // written before it is read
+    std::memcpy(h.data(), &markiert, n);
+    return (h[0] | h[1]) == 0;
+  };
+  bool ohne_verdacht = false;
+  if (text.size() < n) {  // padded with a letter, which no test marks
+    std::array<char, n> kurz;
+    kurz.fill('A');
+    std::copy(text.begin(), text.end(), kurz.begin());
+    ohne_verdacht = frei(kurz.data());
+  } else {
+    std::size_t i = 0;
+    while (i + n < text.size() && frei(text.data() + i)) i += n;
+    ohne_verdacht = i + n >= text.size() && frei(text.data() + text.size() - n);  // the last may overlap those before
+  }
+  return ohne_verdacht ||
+         std::none_of(text.begin(), text.end(), [&](char c) { return schlecht(static_cast<unsigned char>(c)); });
+}
+
+// A JSON string: quotes and backslashes escaped, control characters as escapes, bytes above 127 read as Latin-1.
+void json_text(std::string &aus, std::string_view text) {
+  aus += '"';
+  const bool frei = nichts_davon(
+      text, [](Block b) { return (b < als_zeichen(0x20)) | (b == als_zeichen('"')) | (b == als_zeichen('\\')); },
+      [](unsigned char b) { return b < 0x20 || b >= 0x80 || b == '"' || b == '\\'; });
+  if (frei) {
+    aus += text;
+    aus += '"';
+    return;
+  }
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': aus += "\\\""; break;
+      case '\\': aus += "\\\\"; break;
+      case '\n': aus += "\\n"; break;
+      case '\t': aus += "\\t"; break;
+      case '\r': aus += "\\r"; break;
+      default:
+        if (b < 0x20 || b >= 0x80) {
+          std::array<char, 8> u{};
+          std::snprintf(u.data(), u.size(), "\\u%04x", b);
+          aus += u.data();
+        } else {
+          aus += c;
+        }
+    }
+  }
+  aus += '"';
+}
+
+void json_zahl(std::string &aus, std::optional<double> wert) {
+  if (wert && std::isfinite(*wert))
+    kuerzeste_zahl_anhaengen(aus, *wert);
+  else
+    aus += "null";
+}
+
+void ganzzahl_anhaengen(std::string &aus, long long wert) {
+  std::array<char, 24> text;  // written before it is read
+  aus.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), wert).ptr);
+}
+
+void json_ganz(std::string &aus, long long wert) { ganzzahl_anhaengen(aus, wert); }
+
+void json_wahr(std::string &aus, bool wert) { aus += wert ? "true" : "false"; }
+
+void json_text_oder_null(std::string &aus, const std::optional<std::string> &text) {
+  if (text)
+    json_text(aus, *text);
+  else
+    aus += "null";
+}
+
+// The texts of the errors, or of the warnings, as a list.
+void json_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
+  aus += '[';
+  bool erste = true;
+  for (const Meldung &m : e.meldungen) {
+    if (m.ist_fehler() != fehler) continue;
+    if (!erste) aus += ',';
+    erste = false;
+    json_text(aus, m.text);
+  }
+  aus += ']';
+}
+
+// Members of an object, written in order: a key, then its value by one of the json_ functions.
+class Objekt {
+ public:
+  explicit Objekt(std::string &aus) : aus_(aus) { aus_ += '{'; }
+  ~Objekt() { aus_ += '}'; }
+  Objekt(const Objekt &) = delete;
+  Objekt &operator=(const Objekt &) = delete;
+
+  // A key is one of the document's own names, plain ASCII with nothing to escape.
+  std::string &schluessel(std::string_view name) {
+    if (!erstes_) aus_ += ',';
+    erstes_ = false;
+    aus_ += '"';
+    aus_ += name;
+    aus_ += "\":";
+    return aus_;
+  }
+
+ private:
+  std::string &aus_;
+  bool erstes_ = true;
+};
+
+// The report's object; its two lists from the spools, which einfuegen writes in their place (it may write out and
+// clear aus first).
+void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
+                  const std::function<void(Spule &)> &einfuegen) {
+  Objekt o(aus);
+  std::string &peptide = o.schluessel("peptides");
+  peptide += '[';
+  einfuegen(p.peptide_json);
+  peptide += ']';
+  std::string &zeilen = o.schluessel("building_blocks");
+  zeilen += '[';
+  bool erste = true;
+  for (const Bausteinzeile &z : b.zeilen) {
+    if (z.n == 0) continue;
+    if (!erste) zeilen += ',';
+    erste = false;
+    Objekt r(zeilen);
+    json_text(r.schluessel("letter"), std::string(1, z.buchstabe));
+    json_text(r.schluessel("name"), z.name);
+    json_ganz(r.schluessel("couplings"), z.n);
+    json_ganz(r.schluessel("cycles"), z.cycle);
+    json_zahl(r.schluessel("concentration_mol_per_l"), z.conz);
+    json_zahl(r.schluessel("v1_ml"), z.v1);
+    json_ganz(r.schluessel("v2_ml"), z.v2);
+    json_zahl(r.schluessel("molar_mass"), z.molmasse);
+    json_zahl(r.schluessel("grams"), z.gramm);
+  }
+  zeilen += ']';
+  json_wahr(o.schluessel("approximate"), b.ungefaehr);
+  {
+    Objekt h(o.schluessel("resin"));
+    std::string name;
+    harzname(name, b.harz.rink_amid, b.harz.ersteaminos.data());
+    json_text(h.schluessel("name"), name);
+    json_zahl(h.schluessel("loading_mmol_per_g"), b.harz.beladung);
+    json_ganz(h.schluessel("mg"), b.harz.mg);
+  }
+  const Loesungen &l = b.loesungen;
+  {
+    Objekt a(o.schluessel("activator"));
+    json_zahl(a.schluessel("ml"), l.aktivator);
+    json_zahl(a.schluessel("hbtu_g"), l.hbtu_g);
+    json_zahl(a.schluessel("dmf_ml"), l.aktivator_dmf_ml);
+  }
+  {
+    Objekt a(o.schluessel("base"));
+    json_zahl(a.schluessel("ml"), l.base);
+    json_zahl(a.schluessel("diea_ml"), l.diea_ml);
+    json_zahl(a.schluessel("nmp_ml"), l.nmp_ml);
+  }
+  {
+    Objekt a(o.schluessel("deprotection"));
+    json_zahl(a.schluessel("ml"), l.entschuetzen);
+    json_zahl(a.schluessel("piperidine_ml"), l.piperidin_ml);
+    json_zahl(a.schluessel("dmf_ml"), l.entschuetzen_dmf_ml);
+    json_zahl(a.schluessel("hobt_g"), l.mit_hobt ? std::optional<double>(l.hobt_g) : std::nullopt);
+  }
+  json_zahl(o.schluessel("dmf_ml"), l.dmf);
+  std::string &acetyl = o.schluessel("acetylation");
+  if (b.acetylierung) {
+    Objekt a(acetyl);
+    json_ganz(a.schluessel("ml"), b.acetylierung->ml);
+    json_ganz(a.schluessel("diea_ul"), b.acetylierung->ul);
+    json_ganz(a.schluessel("ac2o_ul"), b.acetylierung->ul);
+  } else {
+    acetyl += "null";
+  }
+  std::string &ignoriert = o.schluessel("ignored");
+  ignoriert += '[';
+  einfuegen(p.ignoriert_json);
+  ignoriert += ']';
+}
+
+class JsonSchreiber : public Datenschreiber {
+ public:
+  explicit JsonSchreiber(std::FILE *aus) : aus_(aus) {}
+
+  void anfang(const Datenkopf &k) override {
+    mz_ = k.einstellungen->mz_ladungen > 0;
+    std::string t;
+    t += "{\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
+    {
+      const Einstellungen &e = *k.einstellungen;
+      Objekt o(t);
+      json_zahl(o.schluessel("scale_mmol"), e.ansatzgroesse);
+      json_zahl(o.schluessel("resin_loading_mmol_per_g"), e.harzbelad);
+      json_zahl(o.schluessel("reserve_ml"), e.zusatzvolumen);
+      json_ganz(o.schluessel("decimals"), e.stellen);
+      json_wahr(o.schluessel("amide"), k.amid);
+      json_wahr(o.schluessel("acetyl"), k.acetyl);
+      json_wahr(o.schluessel("cys_mmt"), e.cys_mmt);
+      json_wahr(o.schluessel("variable_concentration"), e.variable_konzentration);
+      json_text(o.schluessel("order"), e.nach_code ? "letter" : "alphabetical");
+      json_wahr(o.schluessel("formula"), k.formel);
+    }
+    t += ",\"results\":[\n";
+    schreibe(t);
+  }
+
+  void ergebnis(const Ergebnis &e) override {
+    std::string &t = t_;  // its room kept from one result to the next
+    t.clear();
+    if (!erstes_) t += ",\n";
+    erstes_ = false;
+    {
+      Objekt o(t);
+      json_ganz(o.schluessel("line"), e.zeile);
+      json_text(o.schluessel("input"), e.eingabe);
+      json_text_oder_null(o.schluessel("notation"), e.notation);
+      json_text_oder_null(o.schluessel("normalized"), e.normiert);
+      json_text_oder_null(o.schluessel("chain"), e.kette);
+      json_zahl(o.schluessel("average_mass"), e.mittel);
+      json_zahl(o.schluessel("monoisotopic_mass"), e.iso);
+      json_text_oder_null(o.schluessel("sum_formula"), e.summe);
+      json_text_oder_null(o.schluessel("protected_sum_formula"), e.summe_sg);
+      json_zahl(o.schluessel("protected_average_mass"), e.mittel_sg);
+      json_zahl(o.schluessel("protected_monoisotopic_mass"), e.iso_sg);
+      json_meldungen(o.schluessel("errors"), e, true);
+      json_meldungen(o.schluessel("warnings"), e, false);
+      std::string &harz = o.schluessel("resin");
+      if (e.harz) {
+        Objekt h(harz);
+        json_text(h.schluessel("name"), e.harz->name);
+        json_ganz(h.schluessel("mg"), e.harz->mg);
+      } else {
+        harz += "null";
+      }
+      if (mz_) {
+        std::string &liste = o.schluessel("mz");
+        liste += '[';
+        for (std::size_t i = 0; i < e.mz.size(); ++i) {
+          if (i > 0) liste += ',';
+          Objekt m(liste);
+          json_ganz(m.schluessel("charge"), e.mz[i].z);
+          json_zahl(m.schluessel("monoisotopic"), e.mz[i].iso);
+          json_zahl(m.schluessel("average"), e.mz[i].mittel);
+        }
+        liste += ']';
+      }
+      if (e.muster) {
+        Objekt m(o.schluessel("isotope_pattern"));
+        const std::optional<mgkern_musterdaten> &d = e.muster->daten;
+        json_zahl(m.schluessel("monoisotopic_mass"), d ? std::optional(d->monoisotopisch) : std::nullopt);
+        json_zahl(m.schluessel("most_abundant_mass"), d ? std::optional(d->haeufigste) : std::nullopt);
+        json_zahl(m.schluessel("mean_mass"), d ? std::optional(d->mittel) : std::nullopt);
+        std::string &peaks = m.schluessel("peaks");
+        peaks += '[';
+        for (std::size_t i = 0; i < e.muster->peaks.size(); ++i) {
+          if (i > 0) peaks += ',';
+          Objekt p(peaks);
+          json_zahl(p.schluessel("mass"), e.muster->peaks[i].masse);
+          json_zahl(p.schluessel("relative_intensity"), e.muster->peaks[i].intensitaet);
+        }
+        peaks += ']';
+      }
+    }
+    schreibe(t);
+  }
+
+  bool ende(const Bericht *bericht, Zaehlprotokoll *protokoll) override {
+    std::string t = "\n],\"report\":";
+    bool ganz = true;
+    if (bericht != nullptr && protokoll != nullptr) {
+      json_bericht(t, *bericht, *protokoll, [&](Spule &spule) {
+        schreibe(t);
+        t.clear();
+        ganz = spule.ausgeben(aus_) && ganz;
+      });
+    } else {
+      t += "null";
+    }
+    t += "}\n";
+    schreibe(t);
+    return ganz;
+  }
+
+ private:
+  void schreibe(const std::string &t) { std::fwrite(t.data(), 1, t.size(), aus_); }
+
+  std::FILE *aus_;
+  std::string t_;
+  bool erstes_ = true;
+  bool mz_ = false;
+};
+
+// Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
+constexpr std::array<bool, 256> csv_schlicht = [] {
+  std::array<bool, 256> t{};
+  for (std::size_t c = 0; c < 0x80; ++c) t[c] = c != ',' && c != '"' && c != '\r' && c != '\n';
+  return t;
+}();
+
+// Whether every character of the text is one csv_schlicht admits. Those it refuses are all below '-' or above 127.
+bool nur_schlichte_zeichen(std::string_view text) {
+  return nichts_davon(
+      text, [](Block b) { return b < als_zeichen('-'); }, [](unsigned char b) { return !csv_schlicht[b]; });
+}
+
+// A text a spreadsheet would read as a formula.
+bool wie_eine_formel(std::string_view text) {
+  return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+}
+
+// A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
+// leading apostrophe.
+void csv_text(std::string &aus, std::string_view text) {
+  // Most fields are plain ASCII with nothing to quote: taken as they are.
+  if (!wie_eine_formel(text) && nur_schlichte_zeichen(text)) {
+    aus += text;
+    return;
+  }
+  std::string feld;
+  if (wie_eine_formel(text)) feld += '\'';
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      feld += static_cast<char>(0xC0 | (b >> 6));
+      feld += static_cast<char>(0x80 | (b & 0x3F));
+    } else {
+      feld += c;
+    }
+  }
+  if (feld.find_first_of(",\"\r\n") == std::string::npos) {
+    aus += feld;
+    return;
+  }
+  aus += '"';
+  for (const char c : feld) {
+    if (c == '"') aus += '"';
+    aus += c;
+  }
+  aus += '"';
+}
+
+// The CSV table's columns, each with its name and how its field is written; the header and every row come from
+// this list, the m/z and isotope columns after it as the settings ask.
+struct Spalte {
+  std::string_view name;
+  void (*feld)(std::string &aus, const Ergebnis &e);
+};
+
+void csv_zahl(std::string &aus, const std::optional<double> &wert) {
+  if (wert && std::isfinite(*wert)) kuerzeste_zahl_anhaengen(aus, *wert);
+}
+
+void csv_text_oder_leer(std::string &aus, const std::optional<std::string> &text) {
+  if (text) csv_text(aus, *text);
+}
+
+// The texts of the errors, or of the warnings, joined by "; ".
+void csv_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
+  std::string texte;
+  for (const Meldung &m : e.meldungen) {
+    if (m.ist_fehler() != fehler) continue;
+    if (!texte.empty()) texte += "; ";
+    texte += m.text;
+  }
+  csv_text(aus, texte);
+}
+
+// clang-format off
+constexpr Spalte spalten[] = {
+    {"line",                        [](std::string &a, const Ergebnis &e) { ganzzahl_anhaengen(a, e.zeile); }},
+    {"input",                       [](std::string &a, const Ergebnis &e) { csv_text(a, e.eingabe); }},
+    {"notation",                    [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.notation); }},
+    {"normalized",                  [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.normiert); }},
+    {"chain",                       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.kette); }},
+    {"average_mass",                [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.mittel); }},
+    {"monoisotopic_mass",           [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.iso); }},
+    {"sum_formula",                 [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe); }},
+    {"protected_sum_formula",       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe_sg); }},
+    {"protected_average_mass",      [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.mittel_sg); }},
+    {"protected_monoisotopic_mass", [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.iso_sg); }},
+    {"resin",                       [](std::string &a, const Ergebnis &e) { if (e.harz) csv_text(a, e.harz->name); }},
+    {"resin_mg",                    [](std::string &a, const Ergebnis &e) { if (e.harz) ganzzahl_anhaengen(a, e.harz->mg); }},
+    {"errors",                      [](std::string &a, const Ergebnis &e) { csv_meldungen(a, e, true); }},
+    {"warnings",                    [](std::string &a, const Ergebnis &e) { csv_meldungen(a, e, false); }},
+};
+// clang-format on
+
+class CsvSchreiber : public Datenschreiber {
+ public:
+  explicit CsvSchreiber(std::FILE *aus) : aus_(aus) {}
+  ~CsvSchreiber() override { leeren(); }
+  CsvSchreiber(const CsvSchreiber &) = delete;
+  CsvSchreiber &operator=(const CsvSchreiber &) = delete;
+
+  void anfang(const Datenkopf &k) override {
+    ladungen_ = k.einstellungen->mz_ladungen;
+    muster_ = k.einstellungen->isotopenmuster;
+    for (const Spalte &s : spalten) {
+      if (&s != spalten) block_ += ',';
+      block_ += s.name;
+    }
+    for (int z = 1; z <= ladungen_; ++z) block_ += ",mz_" + std::to_string(z);
+    if (muster_) block_ += ",most_abundant_mass";
+    block_ += '\n';
+  }
+
+  void ergebnis(const Ergebnis &e) override {
+    for (const Spalte &s : spalten) {
+      if (&s != spalten) block_ += ',';
+      s.feld(block_, e);
+    }
+    for (std::size_t z = 1; z <= static_cast<std::size_t>(ladungen_); ++z) {
+      block_ += ',';
+      if (z <= e.mz.size()) csv_zahl(block_, e.mz[z - 1].iso);
+    }
+    if (muster_) {
+      block_ += ',';
+      if (e.muster && e.muster->daten) csv_zahl(block_, e.muster->daten->haeufigste);
+    }
+    block_ += '\n';
+    if (block_.size() >= 65536) leeren();  // rows gathered and written a block at a time
+  }
+
+  bool ende(const Bericht *, Zaehlprotokoll *) override {
+    leeren();
+    return true;
+  }
+
+ private:
+  void leeren() {
+    std::fwrite(block_.data(), 1, block_.size(), aus_);
+    block_.clear();
+  }
+
+  std::FILE *aus_;
+  std::string block_;
+  int ladungen_ = 0;
+  bool muster_ = false;
+};
+
+}  // namespace
+
+void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) {
+  zeile_zeigen(aus, "Eingegebene Formel: ", *e.notation);
+  if (*e.normiert != *e.notation) zeile_zeigen(aus, "Normierte Formel: ", *e.normiert);
+  meldungen_zeigen(aus, e, Meldung::Ort::vor_masse);
+  massenzeile(aus, s.stellen, *e.mittel, *e.iso);
+  meldungen_zeigen(aus, e, Meldung::Ort::vor_summe);
+  zeile_zeigen(aus, "Summenformel: ", *e.summe);
+  zeile_zeigen(aus, "Summenformel mit Seitenketten-Schutzgruppen: ", *e.summe_sg);
+  std::fputs("MG mit Seitenketten: ", aus);
+  massenzeile(aus, s.stellen, *e.mittel_sg, *e.iso_sg);
+  mz_zeigen(aus, s.stellen, e);
+  muster_zeigen(aus, s.stellen, e);
+}
+
+void Zaehlprotokoll::peptid(std::string_view kette, bool acetyl, bool amid) {
+  std::array<char, peptidkopf_groesse> kopf;  // written before it is read
+  std::string &t = peptide_json.text();
+  if (peptide_++ > 0) t += ',';
+  json_text(t, std::string_view(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid)));
+  peptide_json.weiter();
+}
+
+void Zaehlprotokoll::ignoriert(std::size_t stelle, char zeichen) {
+  std::string &t = ignoriert_json.text();
+  if (ignoriert_++ > 0) t += ',';
+  Objekt a(t);
+  json_ganz(a.schluessel("peptide"), static_cast<long long>(peptide_));
+  json_ganz(a.schluessel("position"), static_cast<long long>(stelle + 1));
+  json_text(a.schluessel("character"), std::string_view(&zeichen, 1));
+  ignoriert_json.weiter();
+}
+
+std::string zahl_text(double wert) {
+  std::string text;
+  kuerzeste_zahl_anhaengen(text, wert);
+  return text;
+}
+
+std::string zahl_text_mit_snprintf(double wert) {
+  if (!std::isfinite(wert)) return "null";
+  std::array<char, 400> text{};  // a fixed text of the largest double has 309 digits before the point
+  // The fewest digits that read back as the same double, in one format: snprintf rounds correctly, so the first
+  // precision that reads back gives the digits that to_chars gives.
+  const auto kuerzeste = [&](bool fest, int bis) {
+    for (int stellen = 0; stellen <= bis; ++stellen) {
+      if (fest)
+        std::snprintf(text.data(), text.size(), "%.*f", stellen, wert);
+      else
+        std::snprintf(text.data(), text.size(), "%.*e", stellen, wert);
+      if (std::strtod(text.data(), nullptr) == wert) break;
+    }
+    return std::string(text.data());
+  };
+  const std::string wissenschaftlich = kuerzeste(false, 16);
+  const std::string fest = kuerzeste(true, 340);
+  return fest.size() <= wissenschaftlich.size() ? fest : wissenschaftlich;  // as to_chars: fixed on a tie
+}
+
+void Spule::auslagern() {
+  if (datei_ == nullptr) datei_.reset(std::tmpfile());
+  if (datei_ == nullptr) return;  // no temporary file: the text stays in memory
+  if (std::fwrite(block_.data(), 1, block_.size(), datei_.get()) != block_.size()) fehler_ = true;
+  block_.clear();
+}
+
+bool Spule::ausgeben(std::FILE *aus) {
+  if (datei_ != nullptr) {
+    std::FILE *d = datei_.get();
+    if (std::fflush(d) != 0 || std::fseek(d, 0, SEEK_SET) != 0) fehler_ = true;
+    std::string puffer(blockgroesse, '\0');  // not on the stack: the web page's stack is small
+    for (std::size_t n; !fehler_ && (n = std::fread(puffer.data(), 1, puffer.size(), d)) > 0;)
+      std::fwrite(puffer.data(), 1, n, aus);
+    if (std::ferror(d) != 0) fehler_ = true;
+  }
+  std::fwrite(block_.data(), 1, block_.size(), aus);
+  return !fehler_;
+}
+
+std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus) { return std::make_unique<JsonSchreiber>(aus); }
+std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus) { return std::make_unique<CsvSchreiber>(aus); }
+
+}  // namespace zendrak

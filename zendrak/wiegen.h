@@ -1,0 +1,80 @@
+// The weighing of one text: everything the program knows of it, computed in one place and written by the text
+// mode, the JSON document and the CSV table alike.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eingabe.h"
+#include "mgkern.h"
+
+namespace zendrak {
+
+// A finding of the weighing. The text mode prints it where its place says, an error of the kernel after "Error: ".
+struct Meldung {
+  enum class Art { kernfehler, fehler, warnung };
+  enum class Ort { vor_masse, vor_summe, muster, nur_daten };
+  Art art;
+  Ort ort;
+  std::string text;
+
+  bool ist_fehler() const { return art != Art::warnung; }
+};
+
+struct Harzangabe {
+  std::string name;  // as the resin line names it
+  int mg;
+};
+
+struct Ladung {
+  int z;
+  double iso, mittel;  // m/z
+};
+
+struct Isotopenmuster {
+  std::optional<mgkern_musterdaten> daten;  // none when the text has no pattern
+  std::vector<mgkern_peak> peaks;
+};
+
+// All the program knows of one text, its findings in the order the text mode prints them. A text that could not
+// be read has no notation and no numbers. A mass is kept as weighed, also when it is not finite: the text mode
+// prints it so, the data writers write none.
+struct Ergebnis {
+  long long zeile = 1;                  // the batch line, the word's place in standard input, or 1 for an argument
+  std::string eingabe;                  // as read, its first 399 characters
+  std::optional<std::string> notation;  // the text as weighed
+  std::optional<std::string> normiert;
+  std::optional<std::string> kette;  // the one-letter chain of a peptide
+  std::optional<double> mittel, iso;
+  std::optional<std::string> summe, summe_sg;
+  std::optional<double> mittel_sg, iso_sg;
+  std::vector<Meldung> meldungen;
+  std::optional<Harzangabe> harz;        // of a peptide whose chain is capitals alone
+  std::vector<Ladung> mz;                // with --mz
+  std::optional<Isotopenmuster> muster;  // with --isotope
+
+  bool hat_fehler() const;
+};
+
+// A text to weigh: where it came from, as read, as weighed, and for a peptide its chain and C-terminus.
+struct Text {
+  long long zeile = 1;
+  std::string_view eingabe;
+  std::string_view notation;
+  std::optional<std::string_view> kette;
+  bool amid = false;
+};
+
+// Weighs the text as the settings ask, into e (whose buffers are reused). Takes the kernel's one pass for a
+// peptide in plain notation, its general scans for any other text: the same results either way.
+void wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
+
+// The result of a text that could not be read: too long.
+void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e);
+
+// The name of the resin a peptide is built on, written into name.
+void harzname(std::string &name, bool rink_amid, std::string_view ersteaminos);
+
+}  // namespace zendrak
