@@ -226,24 +226,15 @@ class Objekt {
   bool erstes_ = true;
 };
 
-// The report's object; its two lists from the spools, which einfuegen writes in their place (it may write out and
-// clear aus first).
-void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
-                  const std::function<void(Spule &)> &einfuegen) {
-  Objekt o(aus);
-  std::string &peptide = o.schluessel("peptides");
-  peptide += '[';
-  einfuegen(p.peptide_json);
-  peptide += ']';
-  std::string &zeilen = o.schluessel("building_blocks");
-  zeilen += '[';
+void json_bausteine(std::string &aus, const Bericht &b) {
+  aus += '[';
   bool erste = true;
   for (const Bausteinzeile &z : b.zeilen) {
     if (z.n == 0) continue;
-    if (!erste) zeilen += ',';
+    if (!erste) aus += ',';
     erste = false;
-    Objekt r(zeilen);
-    json_text(r.schluessel("letter"), std::string(1, z.buchstabe));
+    Objekt r(aus);
+    json_text(r.schluessel("letter"), std::string_view(&z.buchstabe, 1));
     json_text(r.schluessel("name"), z.name);
     json_ganz(r.schluessel("couplings"), z.n);
     json_ganz(r.schluessel("cycles"), z.cycle);
@@ -253,17 +244,20 @@ void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
     json_zahl(r.schluessel("molar_mass"), z.molmasse);
     json_zahl(r.schluessel("grams"), z.gramm);
   }
-  zeilen += ']';
-  json_wahr(o.schluessel("approximate"), b.ungefaehr);
-  {
-    Objekt h(o.schluessel("resin"));
-    std::string name;
-    harzname(name, b.harz.rink_amid, b.harz.ersteaminos.data());
-    json_text(h.schluessel("name"), name);
-    json_zahl(h.schluessel("loading_mmol_per_g"), b.harz.beladung);
-    json_ganz(h.schluessel("mg"), b.harz.mg);
-  }
-  const Loesungen &l = b.loesungen;
+  aus += ']';
+}
+
+void json_harz(std::string &aus, const Harz &h) {
+  Objekt o(aus);
+  std::string name;
+  harzname(name, h.rink_amid, h.ersteaminos.data());
+  json_text(o.schluessel("name"), name);
+  json_zahl(o.schluessel("loading_mmol_per_g"), h.beladung);
+  json_ganz(o.schluessel("mg"), h.mg);
+}
+
+// The solutions: activator, base, deprotection and the DMF for washing, as members of the report's object.
+void json_loesungen(Objekt &o, const Loesungen &l) {
   {
     Objekt a(o.schluessel("activator"));
     json_zahl(a.schluessel("ml"), l.aktivator);
@@ -284,19 +278,77 @@ void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
     json_zahl(a.schluessel("hobt_g"), l.mit_hobt ? std::optional<double>(l.hobt_g) : std::nullopt);
   }
   json_zahl(o.schluessel("dmf_ml"), l.dmf);
-  std::string &acetyl = o.schluessel("acetylation");
-  if (b.acetylierung) {
-    Objekt a(acetyl);
-    json_ganz(a.schluessel("ml"), b.acetylierung->ml);
-    json_ganz(a.schluessel("diea_ul"), b.acetylierung->ul);
-    json_ganz(a.schluessel("ac2o_ul"), b.acetylierung->ul);
-  } else {
-    acetyl += "null";
+}
+
+void json_acetylierung(std::string &aus, const std::optional<Acetylierung> &a) {
+  if (!a) {
+    aus += "null";
+    return;
   }
+  Objekt o(aus);
+  json_ganz(o.schluessel("ml"), a->ml);
+  json_ganz(o.schluessel("diea_ul"), a->ul);
+  json_ganz(o.schluessel("ac2o_ul"), a->ul);
+}
+
+// The report's object; its two lists from the spools, which einfuegen writes in their place (it may write out and
+// clear aus first).
+void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
+                  const std::function<void(Spule &)> &einfuegen) {
+  Objekt o(aus);
+  std::string &peptide = o.schluessel("peptides");
+  peptide += '[';
+  einfuegen(p.peptide_json);
+  peptide += ']';
+  json_bausteine(o.schluessel("building_blocks"), b);
+  json_wahr(o.schluessel("approximate"), b.ungefaehr);
+  json_harz(o.schluessel("resin"), b.harz);
+  json_loesungen(o, b.loesungen);
+  json_acetylierung(o.schluessel("acetylation"), b.acetylierung);
   std::string &ignoriert = o.schluessel("ignored");
   ignoriert += '[';
   einfuegen(p.ignoriert_json);
   ignoriert += ']';
+}
+
+// The members of a result that the settings add: m/z of each charge, the isotope pattern.
+void json_mz(std::string &aus, const Ergebnis &e) {
+  aus += '[';
+  for (std::size_t i = 0; i < e.mz.size(); ++i) {
+    if (i > 0) aus += ',';
+    Objekt m(aus);
+    json_ganz(m.schluessel("charge"), e.mz[i].z);
+    json_zahl(m.schluessel("monoisotopic"), e.mz[i].iso);
+    json_zahl(m.schluessel("average"), e.mz[i].mittel);
+  }
+  aus += ']';
+}
+
+void json_muster(std::string &aus, const Isotopenmuster &muster) {
+  Objekt m(aus);
+  const std::optional<mgkern_musterdaten> &d = muster.daten;
+  json_zahl(m.schluessel("monoisotopic_mass"), d ? std::optional(d->monoisotopisch) : std::nullopt);
+  json_zahl(m.schluessel("most_abundant_mass"), d ? std::optional(d->haeufigste) : std::nullopt);
+  json_zahl(m.schluessel("mean_mass"), d ? std::optional(d->mittel) : std::nullopt);
+  std::string &peaks = m.schluessel("peaks");
+  peaks += '[';
+  for (std::size_t i = 0; i < muster.peaks.size(); ++i) {
+    if (i > 0) peaks += ',';
+    Objekt p(peaks);
+    json_zahl(p.schluessel("mass"), muster.peaks[i].masse);
+    json_zahl(p.schluessel("relative_intensity"), muster.peaks[i].intensitaet);
+  }
+  peaks += ']';
+}
+
+void json_harzangabe(std::string &aus, const std::optional<Harzangabe> &harz) {
+  if (!harz) {
+    aus += "null";
+    return;
+  }
+  Objekt h(aus);
+  json_text(h.schluessel("name"), harz->name);
+  json_ganz(h.schluessel("mg"), harz->mg);
 }
 
 class JsonSchreiber : public Datenschreiber {
@@ -345,42 +397,9 @@ class JsonSchreiber : public Datenschreiber {
       json_zahl(o.schluessel("protected_monoisotopic_mass"), e.iso_sg);
       json_meldungen(o.schluessel("errors"), e, true);
       json_meldungen(o.schluessel("warnings"), e, false);
-      std::string &harz = o.schluessel("resin");
-      if (e.harz) {
-        Objekt h(harz);
-        json_text(h.schluessel("name"), e.harz->name);
-        json_ganz(h.schluessel("mg"), e.harz->mg);
-      } else {
-        harz += "null";
-      }
-      if (mz_) {
-        std::string &liste = o.schluessel("mz");
-        liste += '[';
-        for (std::size_t i = 0; i < e.mz.size(); ++i) {
-          if (i > 0) liste += ',';
-          Objekt m(liste);
-          json_ganz(m.schluessel("charge"), e.mz[i].z);
-          json_zahl(m.schluessel("monoisotopic"), e.mz[i].iso);
-          json_zahl(m.schluessel("average"), e.mz[i].mittel);
-        }
-        liste += ']';
-      }
-      if (e.muster) {
-        Objekt m(o.schluessel("isotope_pattern"));
-        const std::optional<mgkern_musterdaten> &d = e.muster->daten;
-        json_zahl(m.schluessel("monoisotopic_mass"), d ? std::optional(d->monoisotopisch) : std::nullopt);
-        json_zahl(m.schluessel("most_abundant_mass"), d ? std::optional(d->haeufigste) : std::nullopt);
-        json_zahl(m.schluessel("mean_mass"), d ? std::optional(d->mittel) : std::nullopt);
-        std::string &peaks = m.schluessel("peaks");
-        peaks += '[';
-        for (std::size_t i = 0; i < e.muster->peaks.size(); ++i) {
-          if (i > 0) peaks += ',';
-          Objekt p(peaks);
-          json_zahl(p.schluessel("mass"), e.muster->peaks[i].masse);
-          json_zahl(p.schluessel("relative_intensity"), e.muster->peaks[i].intensitaet);
-        }
-        peaks += ']';
-      }
+      json_harzangabe(o.schluessel("resin"), e.harz);
+      if (mz_) json_mz(o.schluessel("mz"), e);
+      if (e.muster) json_muster(o.schluessel("isotope_pattern"), *e.muster);
     }
     schreibe(t);
   }
