@@ -176,7 +176,8 @@ void json_zahl(std::string &aus, std::optional<double> wert) {
 
 void ganzzahl_anhaengen(std::string &aus, long long wert) {
   std::array<char, 24> text;  // written before it is read
-  aus.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), wert).ptr);
+  const char *ende = std::to_chars(text.data(), text.data() + text.size(), wert).ptr;
+  aus.append(text.data(), static_cast<std::size_t>(ende - text.data()));
 }
 
 void json_ganz(std::string &aus, long long wert) { ganzzahl_anhaengen(aus, wert); }
@@ -451,7 +452,8 @@ bool wie_eine_formel(std::string_view text) {
 // A CSV field (RFC 4180) in UTF-8 from Latin-1 bytes. A text that a spreadsheet would read as a formula gets a
 // leading apostrophe.
 void csv_text(std::string &aus, std::string_view text) {
-  // Most fields are plain ASCII with nothing to quote: taken as they are.
+  // Most fields are empty, or plain ASCII with nothing to quote: taken as they are.
+  if (text.empty()) return;
   if (!wie_eine_formel(text) && nur_schlichte_zeichen(text)) {
     aus += text;
     return;
