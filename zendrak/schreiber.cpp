@@ -142,8 +142,7 @@ void json_text(std::string &aus, std::string_view text) {
       text, [](Block b) { return (b < als_zeichen(0x20)) | (b == als_zeichen('"')) | (b == als_zeichen('\\')); },
       [](unsigned char b) { return b < 0x20 || b >= 0x80 || b == '"' || b == '\\'; });
   if (frei) {
-    aus += text;
-    aus += '"';
+    aus.append(text).push_back('"');
     return;
   }
   for (const char c : text) {
@@ -212,13 +211,19 @@ class Objekt {
   Objekt(const Objekt &) = delete;
   Objekt &operator=(const Objekt &) = delete;
 
-  // A key is one of the document's own names, plain ASCII with nothing to escape.
+  // A key is one of the document's own names, plain ASCII with nothing to escape; it is written with its comma and
+  // colon in one piece, as this runs for every member of every result.
   std::string &schluessel(std::string_view name) {
-    if (!erstes_) aus_ += ',';
+    std::array<char, 64> stueck;  // written before it is read
+    const std::size_t n = std::min(name.size(), stueck.size() - 4);
+    char *p = stueck.data();
+    if (!erstes_) *p++ = ',';
     erstes_ = false;
-    aus_ += '"';
-    aus_ += name;
-    aus_ += "\":";
+    *p++ = '"';
+    p = std::copy_n(name.data(), n, p);
+    *p++ = '"';
+    *p++ = ':';
+    aus_.append(stueck.data(), static_cast<std::size_t>(p - stueck.data()));
     return aus_;
   }
 
@@ -378,9 +383,9 @@ class JsonSchreiber : public Datenschreiber {
     schreibe(t);
   }
 
+  // Results are gathered in a block and written a block at a time.
   void ergebnis(const Ergebnis &e) override {
-    std::string &t = t_;  // its room kept from one result to the next
-    t.clear();
+    std::string &t = block_;
     if (!erstes_) t += ",\n";
     erstes_ = false;
     {
@@ -402,10 +407,11 @@ class JsonSchreiber : public Datenschreiber {
       if (mz_) json_mz(o.schluessel("mz"), e);
       if (e.muster) json_muster(o.schluessel("isotope_pattern"), *e.muster);
     }
-    schreibe(t);
+    if (t.size() >= 65536) leeren();
   }
 
   bool ende(const Bericht *bericht, Zaehlprotokoll *protokoll) override {
+    leeren();
     std::string t = "\n],\"report\":";
     bool ganz = true;
     if (bericht != nullptr && protokoll != nullptr) {
@@ -424,9 +430,13 @@ class JsonSchreiber : public Datenschreiber {
 
  private:
   void schreibe(const std::string &t) { std::fwrite(t.data(), 1, t.size(), aus_); }
+  void leeren() {
+    schreibe(block_);
+    block_.clear();
+  }
 
   std::FILE *aus_;
-  std::string t_;
+  std::string block_;
   bool erstes_ = true;
   bool mz_ = false;
 };
