@@ -19,8 +19,8 @@ long options: --json and --csv on an argument, a batch file (-m, /dev/stdin too)
 edits of these. Which numbers go to the long options is drawn from a stream of its own, so the other numbers
 give the text mode's cases as they were before the long options came in.
 
---selbstpruefung runs PROGRAM against itself and against two wrappers of it, one that changes the last digit of
-standard output and one that changes the exit status, and exits 1 unless the comparison reports no difference
+--selbstpruefung runs PROGRAM against itself and against three wrappers of it, which change the last digit of
+standard output, add a character to standard error, or change the exit status, and exits 1 unless the comparison reports no difference
 against itself and exactly the planted one in every case where a wrapper changed something.
 """
 
@@ -917,10 +917,19 @@ STATUS_HUELLE = """#!/bin/bash
 exit $(( $? ^ 1 ))
 """
 
+FEHL_HUELLE = """#!/bin/bash
+# Runs zendrak on the same arguments and writes one more character to its standard error; the rest passes through.
+(exec -a zendrak {programm} "$@")
+status=$?
+printf '.' >&2
+exit "$status"
+"""
+
 # name, wrapper script (None: PROGRAM itself), the streams that must be reported given PROGRAM's own run
 HUELLEN = [
     ("selbst", None, lambda lauf: []),
     ("ziffer", ZIFFER_HUELLE, lambda lauf: ["stdout"] if re.search(rb"[0-9]", lauf[0]) else []),
+    ("fehl", FEHL_HUELLE, lambda lauf: ["stderr"]),
     ("status", STATUS_HUELLE, lambda lauf: ["status"]),
 ]
 

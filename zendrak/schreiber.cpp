@@ -651,8 +651,12 @@ std::string zahl_text_mit_snprintf(double wert) {
 }
 
 void Spule::auslagern() {
+  if (ohne_datei_) return;
   if (datei_ == nullptr) datei_.reset(std::tmpfile());
-  if (datei_ == nullptr) return;  // no temporary file: the text stays in memory
+  if (datei_ == nullptr) {  // no temporary file, now or later: the text stays in memory
+    ohne_datei_ = true;
+    return;
+  }
   if (std::fwrite(block_.data(), 1, block_.size(), datei_.get()) != block_.size()) fehler_ = true;
   block_.clear();
 }

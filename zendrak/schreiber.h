@@ -37,6 +37,7 @@ class Spule {
 
   std::string block_;
   std::unique_ptr<std::FILE, Schliesser> datei_;
+  bool ohne_datei_ = false;
   bool fehler_ = false;
 };
 
