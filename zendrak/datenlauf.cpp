@@ -74,14 +74,7 @@ class Datenlauf {
 
   // A text weighed as typed, as the "Formel: " prompt weighs it; a text in notation is a peptide.
   void wie_getippt(long long nummer, std::string_view text) {
-    std::optional<std::string_view> kette;
-    bool amid = false;
-    if (text.find('~') != std::string_view::npos) {
-      const Notationskopf n = notation_zerlegen(text);
-      kette = n.kette;
-      amid = n.amid;
-    }
-    wiegen({nummer, text, text, kette, amid}, l_.einstellungen, e_);
+    wiegen(zendrak::wie_getippt(nummer, text), l_.einstellungen, e_);
     melden();
   }
 
@@ -92,11 +85,10 @@ class Datenlauf {
     const bool acetyl = l_.acetylflag != 0;
     const bool amid = l_.amidflag != 0;
     zaehlen(kette, acetyl, amid);
-    std::array<char, peptidkopf_groesse> kopf;  // written before it is read
-    const std::string_view notation =
-        zeile.find('~') != std::string_view::npos
-            ? std::string_view(l_.zeile.data())
-            : std::string_view(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid));
+    Kopfpuffer kopf;  // written before it is read
+    const std::string_view notation = zeile.find('~') != std::string_view::npos
+                                          ? std::string_view(l_.zeile.data())
+                                          : peptidkopf_in(kopf, kette, acetyl, amid);
     if (!passt || notation.size() > hoechstlaenge)
       zendrak::nicht_lesbar(nummer, zeile, e_);
     else

@@ -129,9 +129,14 @@ char *peptidkopf_schreiben(char *ziel, std::string_view kette, bool acetyl, bool
   return ziel;
 }
 
+std::string_view peptidkopf_in(Kopfpuffer &puffer, std::string_view kette, bool acetyl, bool amid) {
+  const char *ende = peptidkopf_schreiben(puffer.data(), kette, acetyl, amid);
+  return std::string_view(puffer.data(), static_cast<std::size_t>(ende - puffer.data()));
+}
+
 std::string peptidkopf(std::string_view kette, bool acetyl, bool amid) {
-  std::array<char, peptidkopf_groesse> kopf;  // written before it is read
-  return std::string(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid));
+  Kopfpuffer kopf;  // written before it is read
+  return std::string(peptidkopf_in(kopf, kette, acetyl, amid));
 }
 
 void erste_aminosaeure_ermitteln(const char *text, std::array<char, 8> &ersteaminos) {

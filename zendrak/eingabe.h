@@ -167,6 +167,9 @@ std::string peptidkopf(std::string_view kette, bool acetyl, bool amid);
 // The same written at ziel, which holds peptidkopf_groesse characters; returns the end of what was written.
 inline constexpr std::size_t peptidkopf_groesse = 4 + zeilengroesse + 4;
 char *peptidkopf_schreiben(char *ziel, std::string_view kette, bool acetyl, bool amid);
+// The same written into puffer, as a view of it.
+using Kopfpuffer = std::array<char, peptidkopf_groesse>;
+std::string_view peptidkopf_in(Kopfpuffer &puffer, std::string_view kette, bool acetyl, bool amid);
 
 // The three characters before the last '-' of a normalised text, or the empty text.
 void erste_aminosaeure_ermitteln(const char *text, std::array<char, 8> &ersteaminos);

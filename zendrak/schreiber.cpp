@@ -179,7 +179,12 @@ void ganzzahl_anhaengen(std::string &aus, long long wert) {
   aus.append(text.data(), static_cast<std::size_t>(ende - text.data()));
 }
 
-void json_ganz(std::string &aus, long long wert) { ganzzahl_anhaengen(aus, wert); }
+void json_ganz(std::string &aus, std::optional<long long> wert) {
+  if (wert)
+    ganzzahl_anhaengen(aus, *wert);
+  else
+    aus += "null";
+}
 
 void json_wahr(std::string &aus, bool wert) { aus += wert ? "true" : "false"; }
 
@@ -607,10 +612,10 @@ void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) 
 }
 
 void Zaehlprotokoll::peptid(std::string_view kette, bool acetyl, bool amid) {
-  std::array<char, peptidkopf_groesse> kopf;  // written before it is read
+  Kopfpuffer kopf;  // written before it is read
   std::string &t = peptide_json.text();
   if (peptide_++ > 0) t += ',';
-  json_text(t, std::string_view(kopf.data(), peptidkopf_schreiben(kopf.data(), kette, acetyl, amid)));
+  json_text(t, peptidkopf_in(kopf, kette, acetyl, amid));
   peptide_json.weiter();
 }
 

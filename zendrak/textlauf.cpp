@@ -47,7 +47,7 @@ int eingabe(Lauf &l, const char *argument, bool formel) {
 // One pass of the formula loop over zeile; returns the protected average mass it ends with.
 double formel_auswerten(Lauf &l, Ergebnis &e, bool erster_durchgang) {
   const std::string_view text = l.zeile.data();
-  wiegen({1, text, text, std::nullopt, false}, l.einstellungen, e);
+  wiegen(wie_getippt(1, text), l.einstellungen, e);
   if (erster_durchgang) erste_aminosaeure_ermitteln(e.normiert->c_str(), l.ersteaminos);
   ergebnis_zeigen(l.aus, l.einstellungen, e);
   return *e.mittel_sg;

@@ -119,6 +119,16 @@ bool Ergebnis::hat_fehler() const {
   return std::any_of(meldungen.begin(), meldungen.end(), [](const Meldung &m) { return m.ist_fehler(); });
 }
 
+Text wie_getippt(long long zeile, std::string_view text) {
+  Text t{zeile, text, text, std::nullopt, false};
+  if (text.find('~') != std::string_view::npos) {
+    const Notationskopf n = notation_zerlegen(text);
+    t.kette = n.kette;
+    t.amid = n.amid;
+  }
+  return t;
+}
+
 void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.zeile = t.zeile;
   e.eingabe.assign(t.eingabe.substr(0, hoechstlaenge));

@@ -67,6 +67,9 @@ struct Text {
   bool amid = false;
 };
 
+// A text as typed, weighed as it stands; one in notation is a peptide, with the chain and C-terminus it gives.
+Text wie_getippt(long long zeile, std::string_view text);
+
 // Weighs the text as the settings ask, into e (whose buffers are reused). Takes the kernel's one pass for a
 // peptide in plain notation, its general scans for any other text: the same results either way.
 void wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
