@@ -86,19 +86,19 @@ void mystrncpy(char *destination, const char *source, int count, std::FILE *fehl
   destination[n] = '\0';
 }
 
-Notationskopf notation_zerlegen(std::string_view text) {
-  const std::size_t erste = text.find('~');
-  const std::size_t zweite = text.find('~', erste + 1);
+Notationskopf notationskopf(std::string_view text) {
+  mgkern_notation teile{};
   Notationskopf n;
-  n.kette = text.substr(erste + 1, zweite == std::string_view::npos ? std::string_view::npos : zweite - erste - 1);
-  n.acetyl = text.starts_with("Ac");
-  n.amid = zweite != std::string_view::npos && text.size() > zweite + 1 && text[zweite + 1] == 'N';
+  if (notation_zerlegen(text.data(), text.size(), &teile) == 0) return n;
+  n.kette = std::string_view(teile.kette, teile.ketten_laenge);
+  n.acetyl = std::string_view(teile.n_gruppe, teile.n_laenge).starts_with("Ac");
+  n.amid = std::string_view(teile.c_gruppe, teile.c_laenge).starts_with('N');
   return n;
 }
 
 bool notation_lesen(Lauf &l, std::array<char, zeilengroesse> &text, std::array<char, zeilengroesse> &kette) {
   const std::string_view t(text.data());
-  const Notationskopf n = notation_zerlegen(t);
+  const Notationskopf n = notationskopf(t);
   setze(kette, n.kette);
   if (n.amid) l.amidflag = 1;
   if (n.acetyl) {
@@ -194,7 +194,7 @@ std::string_view naechstespeptid(Lauf &l) {
   if (!naechste_zeile(l, zeile)) return {};
   const std::string_view text = bis_nul(zeile);
   if (text.find('~') == std::string_view::npos) return text;
-  const Notationskopf n = notation_zerlegen(text);
+  const Notationskopf n = notationskopf(text);
   l.amidflag = n.amid ? 1 : 0;
   l.acetylflag = n.acetyl ? 1 : 0;
   return n.kette;

@@ -145,15 +145,15 @@ void mystrncpy(char *destination, const char *source, int count, std::FILE *fehl
 // ---------------------------------------------------------------------------------------------------------------
 // Peptide notation
 
-// What a text in notation tells of its peptide: the chain between the first '~' and the next (or the text's
-// end), and the end groups: acetyl for Ac at its start, amide for an N right after that second '~'. The text must
-// hold a '~'.
+// What a text in notation tells of its peptide, from the parts the kernel reads (notation_zerlegen): the chain
+// between the first '~' and the next (or the text's end), and the end groups: acetyl for an N-terminal group
+// that begins with Ac, amide for one at the C-terminus that begins with N. The text must hold a '~'.
 struct Notationskopf {
   std::string_view kette;
   bool acetyl = false;
   bool amid = false;
 };
-Notationskopf notation_zerlegen(std::string_view text);
+Notationskopf notationskopf(std::string_view text);
 
 // The chain and the end-group flags of a text in notation; Ac~ at the start is rewritten to Ace~.
 // Returns false when the rewritten text would not fit.

@@ -122,7 +122,7 @@ bool Ergebnis::hat_fehler() const {
 Text wie_getippt(long long zeile, std::string_view text) {
   Text t{zeile, text, text, std::nullopt, false};
   if (text.find('~') != std::string_view::npos) {
-    const Notationskopf n = notation_zerlegen(text);
+    const Notationskopf n = notationskopf(text);
     t.kette = n.kette;
     t.amid = n.amid;
   }
