@@ -122,9 +122,9 @@ int main(void) {
     pruefe_text("peptidwerte normiert", normiert, "H-AlaGlyCys-OH");
     pruefe_text("peptidwerte summe", werte.summe, "C8H15N3O4S");
     pruefe_masse("peptidwerte mittel", werte.mittel, calculate_mol_weight("H~AGC~OH", 0));
+    double mittel = werte.mittel;
     pruefe_zahl("peptidwerte AGC", peptidwerte("AGC", NULL, 0, &werte), 0);
     /* Without the short ways peptidwerte declines, and the single calls still give the same mass. */
-    double mittel = werte.mittel;
     pruefe_zahl("kurze_wege_schalten aus", kurze_wege_schalten(0), 1);
     pruefe_zahl("peptidwerte ohne kurze Wege", peptidwerte("H~AGC~OH", normiert, sizeof normiert, &werte), 0);
     pruefe_masse("mittel ohne kurze Wege", calculate_mol_weight("H~AGC~OH", 0), mittel);
