@@ -16,6 +16,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 import jsonschema
 
@@ -309,6 +310,27 @@ def pruefe_fall(programm, pruefer, fall):
             pruefe(r["resin"] is None, name, f"line {r['line']}: resin {r['resin']} for chain {r['chain']!r}")
 
 
+def pruefe_am_terminal(programm):
+    """Words typed at a terminal: each result is shown before the program waits for the next word."""
+    import pty
+    import select
+    for modus, erwartet in (("--csv", b"\n2,NaCl,"), ("--json", b'"line":1,"input":"H~AGC~OH"')):
+        haupt, neben = pty.openpty()
+        lesen, schreiben = os.pipe()
+        p = subprocess.Popen([programm, modus], stdin=lesen, stdout=neben, stderr=subprocess.DEVNULL)
+        os.write(schreiben, b"H~AGC~OH NaCl\n")
+        gesehen = b""
+        ende = time.monotonic() + 30  # a slow machine waits longer, a hung program fails
+        while erwartet not in gesehen and time.monotonic() < ende:
+            if select.select([haupt], [], [], 0.1)[0]:
+                gesehen += os.read(haupt, 65536)
+        pruefe(erwartet in gesehen, "terminal", f"{modus}: {erwartet!r} not shown while input is open")
+        os.close(schreiben)
+        p.wait()
+        for fd in (haupt, neben, lesen):
+            os.close(fd)
+
+
 def main():
     programm, schema_pfad = os.path.abspath(sys.argv[1]), sys.argv[2]
     with open(schema_pfad, encoding="utf-8") as f:
@@ -320,6 +342,7 @@ def main():
             pruefe_fall(programm, pruefer, fall)
         except Exception as e:  # output too far off to compare further
             pruefe(False, fall[0], f"{type(e).__name__}: {e}")
+    pruefe_am_terminal(programm)
     for zeile in fehler:
         print("FAIL", zeile)
     return 1 if fehler else 0

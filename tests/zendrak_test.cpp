@@ -426,8 +426,8 @@ TEST(KurzerWeg, ProgrammGleichMitJederZiffer) {
     for (const std::string anfang : {"H~", "Ace~", "Ac~"})
       for (const std::string ende : {"~OH", "~NH2"}) {
         const std::string text = anfang + kette + ende;
-        // A batch: the text, its chain bare, and each letter bare and under these end groups; the table takes
-        // the batch's lines by a one-pass way of its own.
+        // A batch: the text, its chain bare, and each letter bare and under these end groups; every line in plain
+        // notation is weighed by the kernel's one pass unless the short ways are off.
         std::string zeilen = text + "\n" + kette + "\n";
         for (char c = 'A'; c <= 'Z'; ++c) zeilen += std::string(1, c) + "\n" + anfang + c + ende + "\n";
         std::FILE *stapel = std::tmpfile();

@@ -10,11 +10,6 @@
 namespace zendrak {
 namespace {
 
-struct Schliesser {
-  void operator()(std::FILE *datei) const { std::fclose(datei); }
-};
-using Datei = std::unique_ptr<std::FILE, Schliesser>;
-
 // A stream that reads the text. Some C libraries refuse an empty memory stream: an empty text then gets an empty
 // temporary file.
 Datei lesestrom(std::string &text) {

@@ -96,6 +96,10 @@ class Datenlauf {
     melden();
   }
 
+  // Hands the results gathered so far to the output stream, which writes them as its buffering says (at each line
+  // end on a terminal).
+  void weitergeben() { schreiber_->leeren(); }
+
   void nicht_lesbar(long long nummer, std::string_view eingabe) {
     zendrak::nicht_lesbar(nummer, eingabe, e_);
     melden();
@@ -151,6 +155,7 @@ void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {
 // Further texts as the words of standard input.
 void woerter_lesen(Lauf &l, Datenlauf &lauf) {
   for (long long nummer = 2;; ++nummer) {
+    lauf.weitergeben();  // as the results of typed words were shown before the next word is waited for
     const Wort w = lies_wort(l.ein, l.zeile);
     if (w == Wort::ende) return;
     if (w == Wort::ueberlang)

@@ -2,6 +2,7 @@
 // peptide notation; the state of one run.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -46,6 +47,12 @@ struct Aufruf {
   bool mz_falsch = false;  // --mz=N with N outside 1 to 50
 };
 
+// A file that closes itself.
+struct Dateischliesser {
+  void operator()(std::FILE *datei) const { std::fclose(datei); }
+};
+using Datei = std::unique_ptr<std::FILE, Dateischliesser>;
+
 // One line of the batch file, one more character than an accepted line may have.
 struct Stapelzeile {
   std::array<char, zeilengroesse + 2> text;  // filled and terminated by each read
@@ -68,13 +75,10 @@ class Stapelleser {
   bool lies(std::string_view &zeile);
 
  private:
-  struct Schliesser {
-    void operator()(std::FILE *datei) const { std::fclose(datei); }
-  };
   bool fuellen();
 
-  std::unique_ptr<std::FILE, Schliesser> datei_;
-  std::unique_ptr<std::FILE, Schliesser> kopie_;  // of what a pipe gave, which cannot be read twice
+  Datei datei_;
+  Datei kopie_;  // of what a pipe gave, which cannot be read twice
   std::vector<char> daten_;
   std::size_t pos_ = 0;
   std::size_t ende_ = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -219,8 +220,9 @@ class Objekt {
   // A key is one of the document's own names, plain ASCII with nothing to escape; it is written with its comma and
   // colon in one piece, as this runs for every member of every result.
   std::string &schluessel(std::string_view name) {
-    std::array<char, 64> stueck;  // written before it is read
+    std::array<char, 64> stueck;  // written before it is read; the longest key has 27 characters
     const std::size_t n = std::min(name.size(), stueck.size() - 4);
+    assert(n == name.size());
     char *p = stueck.data();
     if (!erstes_) *p++ = ',';
     erstes_ = false;
@@ -415,6 +417,11 @@ class JsonSchreiber : public Datenschreiber {
     if (t.size() >= 65536) leeren();
   }
 
+  void leeren() override {
+    schreibe(block_);
+    block_.clear();
+  }
+
   bool ende(const Bericht *bericht, Zaehlprotokoll *protokoll) override {
     leeren();
     std::string t = "\n],\"report\":";
@@ -435,10 +442,6 @@ class JsonSchreiber : public Datenschreiber {
 
  private:
   void schreibe(const std::string &t) { std::fwrite(t.data(), 1, t.size(), aus_); }
-  void leeren() {
-    schreibe(block_);
-    block_.clear();
-  }
 
   std::FILE *aus_;
   std::string block_;
@@ -583,12 +586,12 @@ class CsvSchreiber : public Datenschreiber {
     return true;
   }
 
- private:
-  void leeren() {
+  void leeren() override {
     std::fwrite(block_.data(), 1, block_.size(), aus_);
     block_.clear();
   }
 
+ private:
   std::FILE *aus_;
   std::string block_;
   int ladungen_ = 0;

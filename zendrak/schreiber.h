@@ -30,13 +30,10 @@ class Spule {
 
  private:
   static constexpr std::size_t blockgroesse = 1 << 16;
-  struct Schliesser {
-    void operator()(std::FILE *datei) const { std::fclose(datei); }
-  };
   void auslagern();
 
   std::string block_;
-  std::unique_ptr<std::FILE, Schliesser> datei_;
+  Datei datei_;
   bool ohne_datei_ = false;
   bool fehler_ = false;
 };
@@ -67,7 +64,8 @@ class Datenschreiber {
  public:
   virtual ~Datenschreiber() = default;
   virtual void anfang(const Datenkopf &kopf) = 0;
-  virtual void ergebnis(const Ergebnis &e) = 0;
+  virtual void ergebnis(const Ergebnis &e) = 0;  // may be gathered in a block until leeren() or ende()
+  virtual void leeren() = 0;
   // The report, or none (--formula, or a table that has no place for it). False when the document could not be
   // written whole.
   virtual bool ende(const Bericht *bericht, Zaehlprotokoll *protokoll) = 0;

@@ -65,11 +65,11 @@ void allgemein_wiegen(const char *text, Ergebnis &e) {
 }
 
 // The kernel's one pass, for a peptide in plain notation that nothing in it makes report; false for any other.
-bool kurz_wiegen(std::string_view text, Ergebnis &e) {
+bool kurz_wiegen(const std::string &text, Ergebnis &e) {
   if (text.size() > hoechstlaenge) return false;  // the general way weighs only what a text may hold
   mgkern_peptidwerte w;
   std::array<char, 3 * zeilengroesse> normiert;  // written before it is read
-  if (peptidwerte(text.data(), normiert.data(), normiert.size(), &w) == 0) return false;
+  if (peptidwerte(text.c_str(), normiert.data(), normiert.size(), &w) == 0) return false;
   e.normiert = normiert.data();
   e.mittel = w.mittel;
   e.iso = w.iso;
