@@ -189,11 +189,14 @@ void json_ganz(std::string &aus, std::optional<long long> wert) {
 
 void json_wahr(std::string &aus, bool wert) { aus += wert ? "true" : "false"; }
 
-void json_text_oder_null(std::string &aus, const std::optional<std::string> &text) {
-  if (text)
-    json_text(aus, *text);
-  else
+// A text of the weighing; one known to be plain is taken as it is.
+void json_text_oder_null(std::string &aus, const std::optional<std::string> &text, bool schlicht = false) {
+  if (!text)
     aus += "null";
+  else if (schlicht)
+    aus.append(1, '"').append(*text).push_back('"');
+  else
+    json_text(aus, *text);
 }
 
 // The texts of the errors, or of the warnings, as a list.
@@ -399,13 +402,13 @@ class JsonSchreiber : public Datenschreiber {
       Objekt o(t);
       json_ganz(o.schluessel("line"), e.zeile);
       json_text(o.schluessel("input"), e.eingabe);
-      json_text_oder_null(o.schluessel("notation"), e.notation);
-      json_text_oder_null(o.schluessel("normalized"), e.normiert);
-      json_text_oder_null(o.schluessel("chain"), e.kette);
+      json_text_oder_null(o.schluessel("notation"), e.notation, e.schlicht);
+      json_text_oder_null(o.schluessel("normalized"), e.normiert, e.schlicht);
+      json_text_oder_null(o.schluessel("chain"), e.kette, e.schlicht);
       json_zahl(o.schluessel("average_mass"), e.mittel);
       json_zahl(o.schluessel("monoisotopic_mass"), e.iso);
-      json_text_oder_null(o.schluessel("sum_formula"), e.summe);
-      json_text_oder_null(o.schluessel("protected_sum_formula"), e.summe_sg);
+      json_text_oder_null(o.schluessel("sum_formula"), e.summe, e.schlicht);
+      json_text_oder_null(o.schluessel("protected_sum_formula"), e.summe_sg, e.schlicht);
       json_zahl(o.schluessel("protected_average_mass"), e.mittel_sg);
       json_zahl(o.schluessel("protected_monoisotopic_mass"), e.iso_sg);
       json_meldungen(o.schluessel("errors"), e, true);
@@ -510,8 +513,12 @@ void csv_zahl(std::string &aus, const std::optional<double> &wert) {
   if (wert && std::isfinite(*wert)) kuerzeste_zahl_anhaengen(aus, *wert);
 }
 
-void csv_text_oder_leer(std::string &aus, const std::optional<std::string> &text) {
-  if (text) csv_text(aus, *text);
+// A text of the weighing; one known to be plain is taken as it is.
+void csv_text_oder_leer(std::string &aus, const std::optional<std::string> &text, bool schlicht) {
+  if (text && schlicht)
+    aus += *text;
+  else if (text)
+    csv_text(aus, *text);
 }
 
 // The texts of the errors, or of the warnings, joined by "; ".
@@ -529,13 +536,13 @@ void csv_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
 constexpr Spalte spalten[] = {
     {"line",                        [](std::string &a, const Ergebnis &e) { ganzzahl_anhaengen(a, e.zeile); }},
     {"input",                       [](std::string &a, const Ergebnis &e) { csv_text(a, e.eingabe); }},
-    {"notation",                    [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.notation); }},
-    {"normalized",                  [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.normiert); }},
-    {"chain",                       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.kette); }},
+    {"notation",                    [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.notation, e.schlicht); }},
+    {"normalized",                  [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.normiert, e.schlicht); }},
+    {"chain",                       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.kette, e.schlicht); }},
     {"average_mass",                [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.mittel); }},
     {"monoisotopic_mass",           [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.iso); }},
-    {"sum_formula",                 [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe); }},
-    {"protected_sum_formula",       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe_sg); }},
+    {"sum_formula",                 [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe, e.schlicht); }},
+    {"protected_sum_formula",       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe_sg, e.schlicht); }},
     {"protected_average_mass",      [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.mittel_sg); }},
     {"protected_monoisotopic_mass", [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.iso_sg); }},
     {"resin",                       [](std::string &a, const Ergebnis &e) { if (e.harz) csv_text(a, e.harz->name); }},

@@ -138,7 +138,8 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   else
     e.kette.reset();
   e.meldungen.clear();
-  if (!kurz_wiegen(*e.notation, e)) allgemein_wiegen(e.notation->c_str(), e);
+  e.schlicht = kurz_wiegen(*e.notation, e);
+  if (!e.schlicht) allgemein_wiegen(e.notation->c_str(), e);
   if (!std::isfinite(*e.mittel) || !std::isfinite(*e.iso) || !std::isfinite(*e.mittel_sg) || !std::isfinite(*e.iso_sg))
     melden(e, Meldung::Art::fehler, Meldung::Ort::nur_daten, "Masse nicht endlich");
   e.mz.clear();

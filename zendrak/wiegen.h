@@ -51,6 +51,9 @@ struct Ergebnis {
   std::optional<std::string> summe, summe_sg;
   std::optional<double> mittel_sg, iso_sg;
   std::vector<Meldung> meldungen;
+  // Whether the texts of the weighing (notation, normalised text, chain, sum formulas) hold letters, digits, '~'
+  // and '-' alone, beginning with a letter, as those of a peptide in plain notation do: no writer need look at them.
+  bool schlicht = false;
   std::optional<Harzangabe> harz;        // of a peptide whose chain is capitals alone
   std::vector<Ladung> mz;                // with --mz
   std::optional<Isotopenmuster> muster;  // with --isotope
