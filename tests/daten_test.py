@@ -331,6 +331,20 @@ def pruefe_am_terminal(programm):
             os.close(fd)
 
 
+def pruefe_volle_ausgabe(programm):
+    """Every mode on a full disk: no cut output passed off as success, one message."""
+    with tempfile.TemporaryDirectory() as ordner:
+        datei = os.path.join(ordner, "peptide.txt")
+        with open(datei, "w") as f:
+            f.write("AGC\nH~KR~NH2\n" * 2000)
+        for args in (["AGC", "-a0.1"], ["-m", datei, "-a0.1"], ["--formula", "H2O"], ["--formula", "-m", datei],
+                     ["--json", "AGC"], ["--csv", "-m", datei], ["--json", "-m", datei, "--mz", "--isotope"]):
+            with open("/dev/full", "wb") as voll:
+                p = subprocess.run([programm] + args, stdin=subprocess.DEVNULL, stdout=voll, stderr=subprocess.PIPE)
+            pruefe(p.returncode == 1 and p.stderr == b"Ausgabe konnte nicht geschrieben werden.\n", "/dev/full",
+                   f"{args}: status {p.returncode}, standard error {p.stderr!r}")
+
+
 def main():
     programm, schema_pfad = os.path.abspath(sys.argv[1]), sys.argv[2]
     with open(schema_pfad, encoding="utf-8") as f:
@@ -343,6 +357,7 @@ def main():
         except Exception as e:  # output too far off to compare further
             pruefe(False, fall[0], f"{type(e).__name__}: {e}")
     pruefe_am_terminal(programm)
+    pruefe_volle_ausgabe(programm)
     for zeile in fehler:
         print("FAIL", zeile)
     return 1 if fehler else 0

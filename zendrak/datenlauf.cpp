@@ -116,7 +116,8 @@ class Datenlauf {
       ganz = schreiber_->ende(nullptr, nullptr);
     }
     if (!ganz || std::fflush(l_.aus) != 0 || std::ferror(l_.aus) != 0) {  // a document cut short is no result
-      std::fputs("Ausgabe konnte nicht geschrieben werden.\n", l_.fehl);
+      std::fputs(ausgabe_fehlgeschlagen, l_.fehl);
+      l_.schreibfehler_gemeldet = true;
       return 1;
     }
     return fehlerhaft_ ? 3 : 0;

@@ -19,6 +19,7 @@ namespace zendrak {
 inline constexpr int zeilengroesse = 400;  // 399 characters of text and the terminator
 inline constexpr std::size_t hoechstlaenge = zeilengroesse - 1;
 inline constexpr const char *zu_lang = "Eingabe zu lang (hoechstens 399 Zeichen).\n";
+inline constexpr const char *ausgabe_fehlgeschlagen = "Ausgabe konnte nicht geschrieben werden.\n";
 
 // What the options set (and the scale prompt, for the scale).
 struct Einstellungen {
@@ -45,6 +46,7 @@ struct Aufruf {
   bool json = false;
   bool csv = false;
   bool mz_falsch = false;  // --mz=N with N outside 1 to 50
+  std::string fehler;      // the first other fault of a long option, as it is shown
 };
 
 // A file that closes itself.
@@ -102,7 +104,8 @@ struct Lauf {
   std::array<char, zeilengroesse> dateiname1{};
   Stapelleser stapel;
   int anzahlpeptide = 1;
-  std::array<char, 8> ersteaminos{};  // three-letter code of the C-terminal residue
+  std::array<char, 8> ersteaminos{};    // three-letter code of the C-terminal residue
+  bool schreibfehler_gemeldet = false;  // the run has said that its output could not be written
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -34,14 +34,33 @@ const char *mengenoption(Lauf &l, char c, const char *p) {
   return p;
 }
 
-// --mz=N: N from 1 to 50, written as digits alone.
-void mz_option(std::string_view zahl, Aufruf &a, Einstellungen &e) {
+// A value of --mz: from 1 to 50, written as digits alone; 0 for any other text.
+int mz_wert(std::string_view zahl) {
   int n = 0;
   const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
   if (fehler != std::errc() || ende != zahl.data() + zahl.size() || zahl.empty() || zahl[0] == '-' || n < 1 || n > 50)
+    return 0;
+  return n;
+}
+
+void mz_option(std::string_view zahl, Aufruf &a, Einstellungen &e) {
+  const int n = mz_wert(zahl);
+  if (n == 0)
     a.mz_falsch = true;
   else
     e.mz_ladungen = n;
+}
+
+// The faults of a long option beyond its own word: one that the program does not know (a misspelt --json must not
+// be read as the letter flags J, S, O and N), and a value of --mz given as the next argument.
+void lange_option_pruefen(std::string_view argument, bool bekannt, const char *naechstes, Aufruf &a) {
+  if (!a.fehler.empty()) return;  // the first fault is shown
+  if (!bekannt) {
+    a.fehler = "unbekannte Option " + std::string(argument) + "; die Optionen zeigt --help";
+  } else if (argument == "--mz" && naechstes != nullptr && mz_wert(naechstes) != 0) {
+    const std::string wert = naechstes;
+    a.fehler = "--mz " + wert + ": den Wert mit = angeben: --mz=" + wert;
+  }
 }
 
 }  // namespace
@@ -97,8 +116,13 @@ Aufruf argumente_lesen(Lauf &l, int argc, char **argv) {
   Aufruf a;
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == nullptr) continue;
-    if (lange_option(argv[i], a, l.einstellungen)) {
+    const std::string_view argument = argv[i];
+    const bool bekannt = lange_option(argument, a, l.einstellungen);
+    if (argument.starts_with("--")) lange_option_pruefen(argument, bekannt, argv[i + 1], a);
+    if (bekannt) {
       if (a.hilfe) a.version = false;
+    } else if (argument.starts_with("--")) {
+      continue;  // a fault, and no letter flags
     } else if (argv[i][0] == '-') {
       setflags(l, argv[i]);
     } else if (a.nicht_optionen++ == 0) {
@@ -124,7 +148,7 @@ void usage(const Lauf &l, std::FILE *aus) {
 }
 
 void lange_optionen(std::FILE *aus) {
-  std::fputs("\nLange Optionen (nur als ganzes Wort, sonst gelten die Buchstaben als Flags):\n", aus);
+  std::fputs("\nLange Optionen (nur als ganzes Wort; eine unbekannte ist ein Fehler, ein Wert folgt nach =):\n", aus);
   std::fputs("  --json     Ergebnisse als JSON-Dokument\n", aus);
   std::fputs("  --csv      Ergebnisse als CSV-Tabelle, eine Zeile je Text\n", aus);
   std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);

@@ -23,6 +23,10 @@ int lauf(Lauf &l, int argc, char **argv) {
     std::fputs("Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.\n", l.fehl);
     return 2;
   }
+  if (!a.fehler.empty()) {
+    std::fprintf(l.fehl, "%s\n", a.fehler.c_str());
+    return 2;
+  }
   if (a.json || a.csv) return datenlauf(l, a);
   return textlauf(l, a);
 }
@@ -35,7 +39,13 @@ int zendrak_run(int argc, char **argv, std::FILE *in, std::FILE *out, std::FILE 
   zendrak::Lauf l(in, out, err);
   const int status = zendrak::lauf(l, argc, argv);
   l.stapel.schliessen();
-  std::fflush(l.aus);
-  std::fflush(l.fehl);
-  return status;
+  // A cut output is no result: the run fails, in every mode, and says so once.
+  const bool aus_geschrieben = std::fflush(l.aus) == 0 && std::ferror(l.aus) == 0;
+  const bool fehl_geschrieben = std::fflush(l.fehl) == 0 && std::ferror(l.fehl) == 0;
+  if (aus_geschrieben && fehl_geschrieben) return status;
+  if (!l.schreibfehler_gemeldet) {
+    std::fputs(zendrak::ausgabe_fehlgeschlagen, l.fehl);
+    std::fflush(l.fehl);
+  }
+  return 1;
 }
