@@ -337,12 +337,19 @@ def pruefe_volle_ausgabe(programm):
         datei = os.path.join(ordner, "peptide.txt")
         with open(datei, "w") as f:
             f.write("AGC\nH~KR~NH2\n" * 2000)
-        for args in (["AGC", "-a0.1"], ["-m", datei, "-a0.1"], ["--formula", "H2O"], ["--formula", "-m", datei],
-                     ["--json", "AGC"], ["--csv", "-m", datei], ["--json", "-m", datei, "--mz", "--isotope"]):
+        meldung = b"Ausgabe konnte nicht geschrieben werden.\n"
+        for args, eingabe in ((["AGC", "-a0.1"], b""), ([], b"AGC\n0.1\nH2O\nq\n"), (["-m", datei, "-a0.1"], b""),
+                              (["--formula", "H2O"], b""), (["--formula", "-m", datei], b""), (["--json", "AGC"], b""),
+                              (["--csv", "-m", datei], b""), (["--json", "-m", datei, "--mz", "--isotope"], b"")):
             with open("/dev/full", "wb") as voll:
-                p = subprocess.run([programm] + args, stdin=subprocess.DEVNULL, stdout=voll, stderr=subprocess.PIPE)
-            pruefe(p.returncode == 1 and p.stderr == b"Ausgabe konnte nicht geschrieben werden.\n", "/dev/full",
+                p = subprocess.run([programm] + args, input=eingabe, stdout=voll, stderr=subprocess.PIPE)
+            pruefe(p.returncode == 1 and p.stderr == meldung, "/dev/full",
                    f"{args}: status {p.returncode}, standard error {p.stderr!r}")
+        # Standard error full: a run that has something to say there fails too; one that has not, does not.
+        for args, status in ((["AGC", "-bx"], 1), (["--JSON"], 1), (["AGC", "-a0.1"], 0)):
+            with open("/dev/full", "wb") as voll:
+                p = subprocess.run([programm] + args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=voll)
+            pruefe(p.returncode == status, "/dev/full", f"{args} with standard error full: status {p.returncode}")
 
 
 def main():

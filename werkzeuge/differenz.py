@@ -310,7 +310,8 @@ LANGE_OPTIONEN = ("--help", "--version", "--formula", "--json", "--csv", "--isot
 
 
 def lange_option(a):
-    """Whether an argument is a long option; any other that begins with '-' holds letter flags."""
+    """Whether an argument is a long option; any other that begins with '--' is a usage fault (older builds read it
+    as letter flags, as they read any argument that begins with '-')."""
     return a in LANGE_OPTIONEN or a.startswith("--mz=")
 
 
@@ -573,7 +574,8 @@ def fall_verzerrt(r):
 
 MZ_FALSCH = ["", "+3", "-3", "03", "050", "3x", " 3", "3 ", "1e1", "3.0", "=3", "00", "-0", "2147483648",
              "4294967299", "18446744073709551617", "0x10", "\xb3", "3\xa0"]
-# Near misses: letter flags, whatever they look like (the m in --formel or --mz3 asks for a batch file)
+# Near misses: usage faults now; letter flags in older builds (where the m in --formel or --mz3 asks for a batch
+# file), so that a comparison with such a build shows the change
 BEINAHE = ["--jsno", "--JSON", "--Json", "--json=", "--json ", "--cs", "--csvx", "--formel", "--formula=1",
            "--isotopes", "--Isotope", "--mz3", "--MZ", "--mz:3", "-json", "---json", "--", "-mz=3", "--mz-3",
            "--hel", "--versio"]

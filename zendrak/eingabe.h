@@ -45,8 +45,7 @@ struct Aufruf {
   bool formel = false;   // --formula: texts weighed as typed, no report
   bool json = false;
   bool csv = false;
-  bool mz_falsch = false;  // --mz=N with N outside 1 to 50
-  std::string fehler;      // the first other fault of a long option, as it is shown
+  std::string fehler;  // the first fault of a long option (such as --mz=N with N outside 1 to 50), as it is shown
 };
 
 // A file that closes itself.

@@ -45,10 +45,10 @@ int mz_wert(std::string_view zahl) {
 
 void mz_option(std::string_view zahl, Aufruf &a, Einstellungen &e) {
   const int n = mz_wert(zahl);
-  if (n == 0)
-    a.mz_falsch = true;
-  else
+  if (n != 0)
     e.mz_ladungen = n;
+  else if (a.fehler.empty())  // the first fault is shown
+    a.fehler = "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.";
 }
 
 // The faults of a long option beyond its own word: one that the program does not know (a misspelt --json must not
@@ -118,7 +118,7 @@ Aufruf argumente_lesen(Lauf &l, int argc, char **argv) {
     if (argv[i] == nullptr) continue;
     const std::string_view argument = argv[i];
     const bool bekannt = lange_option(argument, a, l.einstellungen);
-    if (argument.starts_with("--")) lange_option_pruefen(argument, bekannt, argv[i + 1], a);
+    if (argument.starts_with("--")) lange_option_pruefen(argument, bekannt, i + 1 < argc ? argv[i + 1] : nullptr, a);
     if (bekannt) {
       if (a.hilfe) a.version = false;
     } else if (argument.starts_with("--")) {

@@ -19,11 +19,7 @@ int lauf(Lauf &l, int argc, char **argv) {
     std::fputs("zendrak " ZENDRAK_VERSION "\n", l.aus);
     return 0;
   }
-  if (a.mz_falsch) {
-    std::fputs("Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.\n", l.fehl);
-    return 2;
-  }
-  if (!a.fehler.empty()) {
+  if (!a.fehler.empty()) {  // after --help and --version, which are answered whatever else the line holds
     std::fprintf(l.fehl, "%s\n", a.fehler.c_str());
     return 2;
   }
