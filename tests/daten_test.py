@@ -5,8 +5,10 @@ Call: /usr/bin/python3 tests/daten_test.py PATH_TO_ZENDRAK SCHEMA_PATH
 
 For each case the program runs three times (--json, --csv, text) in a fresh temporary directory. The JSON document
 must parse and match the schema; the CSV table must parse as RFC 4180 with LF line ends and carry the same values;
-every mass, sum formula and report number must round to what the text mode prints, with the decimals in force.
-Batch lines after the first, which the text mode does not weigh, are weighed by one text run each.
+every mass, sum formula and report number must round to what the text mode prints, with the decimals in force. A
+result with an error has no numbers; a trimmed text has those the text mode prints for it trimmed. Batch lines after
+the first, which the text mode does not weigh, are weighed by one text run each. A table of cases then holds the
+warnings on texts that were probably not meant as written.
 """
 import csv
 import io
@@ -36,11 +38,17 @@ FAELLE = [
     ("formula, standard input", ["--formula"], None, None, "H2O NaCl\nC6H12O6 Ca(OH)2\nq KCl", 3, 3),
     ("mass not finite", ["--formula"], 33 * "(" + "Pb" + 33 * ")2147483647", None, "", 3, 3),
     ("formula, batch with errors", ["--formula"], None, 'H2O+NaCl\nXy2\n=2H2O\n@Na\nH2O,"KCl"\nNaCl\n', "", 3, 3),
+    ("argument trimmed", [], "\xa0DRVYIHPF\t ", None, "", 3, 0),
+    ("batch trimmed, warned", ["-n"], None, "\xef\xbb\xbf AGC\xc2\xa0\nH~KR~OH\n\t\nGG \nDRVY-NH2\nG\xc3\xa4\n", "", 3, 3),
+    ("formula trimmed", ["--formula"], None, None, "\xa0H2O NaCl\xa0 CH3-CH2-OH", 3, 0),
 ]
 SPALTEN = ("line,input,notation,normalized,chain,average_mass,monoisotopic_mass,sum_formula,protected_sum_formula,"
            "protected_average_mass,protected_monoisotopic_mass,resin,resin_mg,errors,warnings").split(",")
 ZU_LANG = "Eingabe zu lang (hoechstens 399 Zeichen)."
 NICHT_ENDLICH = ("nan", "-nan", "inf", "-inf")
+ZAHLEN = ("average_mass", "monoisotopic_mass", "sum_formula", "protected_sum_formula", "protected_average_mass",
+          "protected_monoisotopic_mass", "resin", "mz", "isotope_pattern")
+LEER = ("leere Zeile", "leerer Text")
 
 fehler = []
 fall_jetzt = ""
@@ -153,12 +161,24 @@ def bericht(ausgabe):
     return b
 
 
+def zugeschnitten(text, erstes):
+    """The text as the data modes weigh it: blanks, tabs and non-breaking blanks cut at both ends, a byte-order mark
+    at the start of the first text skipped."""
+    if erstes and text.startswith("\xef\xbb\xbf"):
+        text = text[3:]
+    rand = r"(?:[ \t\xa0]|\xc2\xa0)*"
+    return re.sub(f"^{rand}|{rand}$", "", text)
+
+
 def vergleiche_text(fall, r, t, stellen):
     """One JSON result against one text-mode block."""
     pruefe(r["notation"] == t["notation"], fall,
            f"line {r['line']}: notation {r['notation']!r}, text {t['notation']!r}")
     normiert = t["notation"] if t["normalized"] is None else t["normalized"]  # printed only where it differs
     pruefe(r["normalized"] == normiert, fall, f"line {r['line']}: normalized {r['normalized']!r}, text {normiert!r}")
+    if r["errors"]:  # the text mode prints numbers with the error; the data modes have none
+        pruefe(all(r.get(k) is None for k in ZAHLEN), fall, f"line {r['line']}: numbers despite errors {r}")
+        t = dict(t, masse=None, masse_geschuetzt=None, summe="", geschuetzt="")
     for schluessel, gedruckt in (("average_mass", t["masse"]), ("protected_average_mass", t["masse_geschuetzt"])):
         mono = schluessel.replace("average", "monoisotopic")
         paar = gedruckt or (None, None)
@@ -257,7 +277,7 @@ def pruefe_fall(programm, pruefer, fall):
     if datei is not None:
         eingaben = [z[:-1] if z.endswith("\r") else z for z in datei.split("\n")[:-1]]
     else:
-        eingaben = [argument] if argument is not None else stdin.split()
+        eingaben = [argument] if argument is not None else re.split(r"[ \t\n\v\f\r]+", stdin.strip(" \t\n\v\f\r"))
     eingaben = [e[:399] for e in eingaben]
     pruefe([r["input"] for r in ergebnisse] == eingaben, name, f"inputs {[r['input'] for r in ergebnisse]}")
     pruefe([r["line"] for r in ergebnisse] == list(range(1, len(ergebnisse) + 1)), name, "line numbers")
@@ -265,6 +285,10 @@ def pruefe_fall(programm, pruefer, fall):
                 "variable_concentration": "-c" in optionen, "order": "letter" if "-r" in optionen else "alphabetical"}
     pruefe({k: dok["settings"][k] for k in erwartet} == erwartet, name, f"settings {dok['settings']}")
     pruefe((status == 3) == any(r["errors"] for r in ergebnisse), name, "errors do not match the exit status")
+    pruefe(next(iter(dok)) == "format" and dok["format"] == 2, name, "the document does not begin with format 2")
+    if dok["report"] is not None:
+        pruefe(dok["report"]["lines_with_errors"] == [r["line"] for r in ergebnisse if r["errors"]], name,
+               f"lines_with_errors {dok['report']['lines_with_errors']}")
     vergleiche_csv(name, roh_c, ergebnisse)
 
     ausgabe = roh_t.decode("latin-1")
@@ -284,6 +308,15 @@ def pruefe_fall(programm, pruefer, fall):
                f"settings {dok['settings']}")
     einzeln = [o for o in optionen if o not in ("-n", "-e")]  # a full notation carries its own end groups
     for i, r in enumerate(ergebnisse):
+        if any(w in LEER for w in r["warnings"]):
+            pruefe(zugeschnitten(r["input"], i == 0) == "" and r["notation"] is None and not r["errors"]
+                   and all(r.get(k) is None for k in ZAHLEN), name, f"line {r['line']}: empty text {r}")
+            continue
+        if zugeschnitten(r["input"], i == 0) != r["input"]:  # the text mode's figures of the trimmed text
+            text_z = starte(programm, einzeln + ["--formula" if formel else "-a0.1", r["notation"]])[1]
+            if pruefe(texte(text_z.decode("latin-1")), name, f"line {r['line']}: no text weighed for the trimmed"):
+                vergleiche_text(name, r, texte(text_z.decode("latin-1"))[0], stellen)
+            continue
         if r["chain"] is not None:
             pruefe("~" in (r["notation"] or "") and r["chain"] == r["notation"].split("~")[1], name,
                    f"line {r['line']}: chain {r['chain']!r} for notation {r['notation']!r}")
@@ -308,6 +341,52 @@ def pruefe_fall(programm, pruefer, fall):
                    and str(r["resin"]["mg"]) == harz[2], name, f"line {r['line']}: resin {r['resin']}, text {harz}")
         else:
             pruefe(r["resin"] is None, name, f"line {r['line']}: resin {r['resin']} for chain {r['chain']!r}")
+
+
+GEMEINT = "sieht aus wie Einbuchstabencode mit Bindestrichen; gemeint ist wohl "
+# options, batch file (or None; else the last option is the text), the warnings of each result
+WARNUNGEN = [
+    (["H-DRVYIHPF-OH"], None, [[GEMEINT + "H~DRVYIHPF~OH"]]),
+    (["Ac-DRVY-NH2"], None, [[GEMEINT + "Ace~DRVY~NH2"]]),
+    (["DRVYIHPF-NH2"], None, [[GEMEINT + "H~DRVYIHPF~NH2"]]),
+    (["-e", "-n", "H-DRVY"], None, [[GEMEINT + "H~DRVY~NH2"]]),
+    (["--formula", "Ace-CYIQNCPLG-NH2"], None, [[GEMEINT + "Ace~CYIQNCPLG~NH2"]]),
+    (["H-AlaGlyCys-OH"], None, [[]]),
+    (["--formula", "CH3-CH2-OH"], None, [[]]),
+    (["--formula", "H-CN"], None, [[]]),
+    (["--formula", "CO-NH2"], None, [[]]),
+    (["DRVYIHPF "], None, [["Leerraum am Ende entfernt"]]),
+    (["\xc2\xa0\tDRVYIHPF\xa0"], None, [["Leerraum am Anfang und am Ende entfernt"]]),
+    (["\xef\xbb\xbfDRVYIHPF"], None, [["UTF-8-Byte-Order-Mark am Anfang uebersprungen"]]),
+    (["--formula", "H\xc3\xa42O"], None, [["UTF-8-Zeichen; das Programm liest Latin-1"]]),
+    (["--formula", "H\xe42O"], None, [[]]),  # Latin-1, as the program reads it
+    (["--formula", " \xa0"], None, [["leerer Text"]]),
+    (["-e"], "\xef\xbb\xbfH~AG~NH2\nGG\n \nAc~K~OH\nKK\nH~A~OH\nAA\n", [
+        ["UTF-8-Byte-Order-Mark am Anfang uebersprungen"], ["Endgruppe ~NH2 aus Zeile 1 uebernommen"], ["leere Zeile"],
+        [], [], [], ["Endgruppe H~ aus Zeile 6 uebernommen"]]),
+    ([], "Ace~AGC~NH2\nGG\n", [[], ["Endgruppen Ace~ und ~NH2 aus Zeile 1 uebernommen"]]),
+    (["-n"], "Ace~AGC~NH2\nGG \n", [[], ["Leerraum am Ende entfernt", "Endgruppe Ace~ aus Zeile 1 uebernommen"]]),
+]
+
+
+def pruefe_warnungen(programm, pruefer):
+    """The warnings on texts probably not meant as written, in both data modes; a result with one but no error has
+    its numbers, an empty text has none."""
+    for optionen, datei, erwartet in WARNUNGEN:
+        args = optionen + (["-m", "peps.txt"] if datei is not None else [])
+        fall = f"warnings {args} {datei!r}"
+        _, roh, _ = starte(programm, ["--json"] + args, "", datei)
+        dok = json.loads(roh)
+        pruefer.validate(dok)
+        warnungen = [[w for w in r["warnings"] if not w.startswith("Hinweis")] for r in dok["results"]]
+        pruefe(warnungen == erwartet, fall, f"warnings {warnungen}, expected {erwartet}")
+        for r in dok["results"]:
+            leer = any(w in LEER for w in r["warnings"])
+            pruefe(leer == (r["average_mass"] is None) or r["errors"], fall, f"line {r['line']}: numbers {r}")
+        _, roh_c, _ = starte(programm, ["--csv"] + args, "", datei)
+        zeilen = list(csv.reader(io.StringIO(roh_c.decode("utf-8"), newline="")))[1:]
+        pruefe([z[-1] for z in zeilen] == ["; ".join(r["warnings"]) for r in dok["results"]], fall,
+               f"CSV warnings {[z[-1] for z in zeilen]}")
 
 
 def pruefe_am_terminal(programm):
@@ -363,6 +442,7 @@ def main():
             pruefe_fall(programm, pruefer, fall)
         except Exception as e:  # output too far off to compare further
             pruefe(False, fall[0], f"{type(e).__name__}: {e}")
+    pruefe_warnungen(programm, pruefer)
     pruefe_am_terminal(programm)
     pruefe_volle_ausgabe(programm)
     for zeile in fehler:

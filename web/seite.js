@@ -205,7 +205,7 @@ function msZeigen(e, stellen) {
   leeren(musterBody);
   leeren(bild);
   $("ms-hinweis").textContent = "";
-  if (!e || e.errors.length > 0) {
+  if (!e || e.errors.length > 0 || e.mz === null) {  // a text with an error, or an empty one, has no numbers
     bild.parentElement.hidden = true;
     $("ms-hinweis").textContent = "Kein gueltiges Ergebnis.";
     return;

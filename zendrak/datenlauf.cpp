@@ -6,6 +6,7 @@
 
 #include "ablauf.h"
 #include "bericht.h"
+#include "hinweise.h"
 #include "schreiber.h"
 #include "wiegen.h"
 
@@ -53,28 +54,38 @@ int erster_text(Lauf &l, const Aufruf &a) {
 }
 
 // One data run once its first text is read: the texts weighed one by one, each result written as it comes, the
-// peptides counted for the report.
+// peptides counted for the report. The report counts the lines as read, as the text mode does; a text is weighed
+// trimmed, with warnings on what was cut and on what it probably meant.
 class Datenlauf {
  public:
-  Datenlauf(Lauf &l, const Aufruf &a)
+  Datenlauf(Lauf &l, const Aufruf &a, const Datenkopf &kopf)
       : l_(l),
+        kopf_(kopf),
         mit_bericht_(!a.formel && a.json),  // the table has no place for the report
-        schreiber_(a.json ? json_schreiber(l.aus) : csv_schreiber(l.aus)) {}
-
-  void anfang(const Datenkopf &kopf) { schreiber_->anfang(kopf); }
+        schreiber_(a.json ? json_schreiber(l.aus) : csv_schreiber(l.aus)) {
+    schreiber_->anfang(kopf);
+  }
 
   void erster_peptid(std::string_view eingabe) {
     const std::string_view kette = l_.peptidkette.data();
+    const bool acetyl = l_.acetylflag != 0;
     const bool amid = l_.amidflag != 0;
+    // The report's resin is that of the first peptide as the text mode weighs it, untrimmed.
     wiegen({1, eingabe, l_.zeile.data(), kette, amid}, l_.einstellungen, e_);
     erste_aminosaeure_ermitteln(e_.normiert->c_str(), l_.ersteaminos);
-    zaehlen(kette, l_.acetylflag != 0, amid);
+    zaehlen(kette, acetyl, amid);
+    if (eingabe.find('~') != std::string_view::npos) endgruppen_aus_ = 1;
+    if (vorpruefen(1, eingabe, true, acetyl, amid) && zugeschnitten_) peptid_wiegen(1, eingabe, acetyl, amid);
     melden();
   }
 
   // A text weighed as typed, as the "Formel: " prompt weighs it; a text in notation is a peptide.
-  void wie_getippt(long long nummer, std::string_view text) {
-    wiegen(zendrak::wie_getippt(nummer, text), l_.einstellungen, e_);
+  void wie_getippt(long long nummer, std::string_view text, bool erstes = false) {
+    if (vorpruefen(nummer, text, erstes, false, false)) {
+      Text t = zendrak::wie_getippt(nummer, getrimmt_);
+      t.eingabe = text;
+      wiegen(t, l_.einstellungen, e_);
+    }
     melden();
   }
 
@@ -85,14 +96,24 @@ class Datenlauf {
     const bool acetyl = l_.acetylflag != 0;
     const bool amid = l_.amidflag != 0;
     zaehlen(kette, acetyl, amid);
-    Kopfpuffer kopf;  // written before it is read
-    const std::string_view notation = zeile.find('~') != std::string_view::npos
-                                          ? std::string_view(l_.zeile.data())
-                                          : peptidkopf_in(kopf, kette, acetyl, amid);
-    if (!passt || notation.size() > hoechstlaenge)
-      zendrak::nicht_lesbar(nummer, zeile, e_);
-    else
-      wiegen({nummer, zeile, notation, kette, amid}, l_.einstellungen, e_);
+    const bool in_notation = zeile.find('~') != std::string_view::npos;
+    if (in_notation) endgruppen_aus_ = nummer;
+    if (!vorpruefen(nummer, zeile, false, acetyl, amid)) {
+      melden();
+      return;
+    }
+    if (!in_notation) uebernahme_melden(acetyl, amid);
+    if (zugeschnitten_) {
+      peptid_wiegen(nummer, zeile, acetyl, amid);
+    } else {
+      Kopfpuffer kopf;  // written before it is read
+      const std::string_view notation =
+          in_notation ? std::string_view(l_.zeile.data()) : peptidkopf_in(kopf, kette, acetyl, amid);
+      if (!passt || notation.size() > hoechstlaenge)
+        zendrak::nicht_lesbar(nummer, zeile, e_);
+      else
+        wiegen({nummer, zeile, notation, kette, amid}, l_.einstellungen, e_);
+    }
     melden();
   }
 
@@ -101,6 +122,7 @@ class Datenlauf {
   void weitergeben() { schreiber_->leeren(); }
 
   void nicht_lesbar(long long nummer, std::string_view eingabe) {
+    hinweise_.clear();
     zendrak::nicht_lesbar(nummer, eingabe, e_);
     melden();
   }
@@ -127,18 +149,84 @@ class Datenlauf {
   void zaehlen(std::string_view kette, bool acetyl, bool amid) {
     if (mit_bericht_) peptid_zaehlen(zaehlung_, kette, acetyl, amid, protokoll_);
   }
+
+  // Trims the text as read and notes what the data modes warn about. False when nothing is left: e_ then holds the
+  // result of an empty text, without numbers.
+  bool vorpruefen(long long nummer, std::string_view eingabe, bool erstes, bool acetyl, bool amid) {
+    hinweise_.clear();
+    Zuschnitt z = zuschneiden(eingabe, erstes);
+    getrimmt_ = z.text;
+    zugeschnitten_ = z.geaendert();
+    if (z.text.empty()) z.vorne = z.hinten = false;  // a line of blanks is an empty line, and no more
+    zuschnitt_melden(z, hinweise_);
+    if (z.text.empty()) {
+      zendrak::leer(nummer, eingabe, l_.einstellungen.stapel ? "leere Zeile" : "leerer Text", e_);
+      return false;
+    }
+    text_pruefen(z.text, acetyl, amid, hinweise_);
+    return true;
+  }
+
+  // The trimmed text as a peptide: in notation with its own end groups (Ac~ written Ace~), a bare chain under
+  // those given.
+  void peptid_wiegen(long long nummer, std::string_view eingabe, bool acetyl, bool amid) {
+    const std::string_view t = getrimmt_;
+    if (t.find('~') == std::string_view::npos) {
+      Kopfpuffer kopf;  // written before it is read
+      const std::string_view notation = peptidkopf_in(kopf, t, acetyl, amid);
+      if (notation.size() > hoechstlaenge)
+        zendrak::nicht_lesbar(nummer, eingabe, e_);
+      else
+        wiegen({nummer, eingabe, notation, t, amid}, l_.einstellungen, e_);
+      return;
+    }
+    const Notationskopf n = notationskopf(t);
+    const std::string notation = t.starts_with("Ac~") ? "Ace~" + std::string(t.substr(3)) : std::string(t);
+    if (notation.size() > hoechstlaenge)
+      zendrak::nicht_lesbar(nummer, eingabe, e_);
+    else
+      wiegen({nummer, eingabe, notation, n.kette, n.amid}, l_.einstellungen, e_);
+  }
+
+  // A bare batch line whose end groups are not those of the options but of a line in notation before it.
+  void uebernahme_melden(bool acetyl, bool amid) {
+    std::string gruppen;
+    int anzahl = 0;
+    if (acetyl != kopf_.acetyl) {
+      gruppen = acetyl ? "Ace~" : "H~";
+      ++anzahl;
+    }
+    if (amid != kopf_.amid) {
+      gruppen += anzahl > 0 ? " und " : "";
+      gruppen += amid ? "~NH2" : "~OH";
+      ++anzahl;
+    }
+    if (anzahl == 0) return;
+    hinweise_.push_back({Meldung::Art::warnung, Meldung::Ort::nur_daten,
+                         (anzahl > 1 ? "Endgruppen " : "Endgruppe ") + gruppen + " aus Zeile " +
+                             std::to_string(endgruppen_aus_) + " uebernommen"});
+  }
+
   void melden() {
-    fehlerhaft_ = fehlerhaft_ || e_.hat_fehler();
+    if (!hinweise_.empty()) e_.meldungen.insert(e_.meldungen.begin(), hinweise_.begin(), hinweise_.end());
+    const bool fehler = e_.hat_fehler();
+    fehlerhaft_ = fehlerhaft_ || fehler;
+    if (fehler && mit_bericht_) protokoll_.fehlerzeile(e_.zeile);
     schreiber_->ergebnis(e_);
   }
 
   Lauf &l_;
+  const Datenkopf kopf_;
   const bool mit_bericht_;
   const std::unique_ptr<Datenschreiber> schreiber_;
   Ergebnis e_;  // its buffers kept from one text to the next
   Zaehlung zaehlung_;
   Zaehlprotokoll protokoll_;
   bool fehlerhaft_ = false;
+  std::vector<Meldung> hinweise_;  // on the current text, before those of its weighing
+  std::string_view getrimmt_;      // the current text, trimmed
+  bool zugeschnitten_ = false;     // and not as read
+  long long endgruppen_aus_ = 0;   // the line in notation that set the end groups last
 };
 
 void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {
@@ -178,10 +266,9 @@ int datenlauf(Lauf &l, const Aufruf &a) {
     std::fputs(zu_lang, l.fehl);
     return 1;
   }
-  Datenlauf lauf(l, a);
-  lauf.anfang(kopf);
+  Datenlauf lauf(l, a, kopf);
   if (a.formel)
-    lauf.wie_getippt(1, l.zeile.data());
+    lauf.wie_getippt(1, l.zeile.data(), true);
   else
     lauf.erster_peptid(erste_eingabe);
   if (l.einstellungen.stapel)

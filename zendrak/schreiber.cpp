@@ -325,6 +325,10 @@ void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
   ignoriert += '[';
   einfuegen(p.ignoriert_json);
   ignoriert += ']';
+  std::string &fehlerzeilen = o.schluessel("lines_with_errors");
+  fehlerzeilen += '[';
+  einfuegen(p.fehlerzeilen_json);
+  fehlerzeilen += ']';
 }
 
 // The members of a result that the settings add: m/z of each charge, the isotope pattern.
@@ -367,14 +371,20 @@ void json_harzangabe(std::string &aus, const std::optional<Harzangabe> &harz) {
   json_ganz(h.schluessel("mg"), harz->mg);
 }
 
+// What a result without numbers shows in their place.
+const std::optional<double> keine_zahl;
+const std::optional<std::string> kein_text;
+const std::optional<Harzangabe> kein_harz;
+
 class JsonSchreiber : public Datenschreiber {
  public:
   explicit JsonSchreiber(std::FILE *aus) : aus_(aus) {}
 
   void anfang(const Datenkopf &k) override {
     mz_ = k.einstellungen->mz_ladungen > 0;
+    muster_ = k.einstellungen->isotopenmuster;
     std::string t;
-    t += "{\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
+    t += "{\"format\":2,\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
     {
       const Einstellungen &e = *k.einstellungen;
       Objekt o(t);
@@ -405,17 +415,29 @@ class JsonSchreiber : public Datenschreiber {
       json_text_oder_null(o.schluessel("notation"), e.notation, e.schlicht);
       json_text_oder_null(o.schluessel("normalized"), e.normiert, e.schlicht);
       json_text_oder_null(o.schluessel("chain"), e.kette, e.schlicht);
-      json_zahl(o.schluessel("average_mass"), e.mittel);
-      json_zahl(o.schluessel("monoisotopic_mass"), e.iso);
-      json_text_oder_null(o.schluessel("sum_formula"), e.summe, e.schlicht);
-      json_text_oder_null(o.schluessel("protected_sum_formula"), e.summe_sg, e.schlicht);
-      json_zahl(o.schluessel("protected_average_mass"), e.mittel_sg);
-      json_zahl(o.schluessel("protected_monoisotopic_mass"), e.iso_sg);
+      // A text with an error has no numbers, lest one be taken for a result.
+      const bool zahlen = !e.hat_fehler();
+      json_zahl(o.schluessel("average_mass"), zahlen ? e.mittel : keine_zahl);
+      json_zahl(o.schluessel("monoisotopic_mass"), zahlen ? e.iso : keine_zahl);
+      json_text_oder_null(o.schluessel("sum_formula"), zahlen ? e.summe : kein_text, e.schlicht);
+      json_text_oder_null(o.schluessel("protected_sum_formula"), zahlen ? e.summe_sg : kein_text, e.schlicht);
+      json_zahl(o.schluessel("protected_average_mass"), zahlen ? e.mittel_sg : keine_zahl);
+      json_zahl(o.schluessel("protected_monoisotopic_mass"), zahlen ? e.iso_sg : keine_zahl);
       json_meldungen(o.schluessel("errors"), e, true);
       json_meldungen(o.schluessel("warnings"), e, false);
-      json_harzangabe(o.schluessel("resin"), e.harz);
-      if (mz_) json_mz(o.schluessel("mz"), e);
-      if (e.muster) json_muster(o.schluessel("isotope_pattern"), *e.muster);
+      json_harzangabe(o.schluessel("resin"), zahlen ? e.harz : kein_harz);
+      if (mz_) {
+        if (zahlen && !e.mz.empty())
+          json_mz(o.schluessel("mz"), e);
+        else
+          o.schluessel("mz") += "null";
+      }
+      if (muster_) {
+        if (zahlen && e.muster)
+          json_muster(o.schluessel("isotope_pattern"), *e.muster);
+        else
+          o.schluessel("isotope_pattern") += "null";
+      }
     }
     if (t.size() >= 65536) leeren();
   }
@@ -450,6 +472,7 @@ class JsonSchreiber : public Datenschreiber {
   std::string block_;
   bool erstes_ = true;
   bool mz_ = false;
+  bool muster_ = false;
 };
 
 // Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
@@ -506,7 +529,7 @@ void csv_text(std::string &aus, std::string_view text) {
 // this list, the m/z and isotope columns after it as the settings ask.
 struct Spalte {
   std::string_view name;
-  void (*feld)(std::string &aus, const Ergebnis &e);
+  void (*feld)(std::string &aus, const Ergebnis &e, bool zahlen);  // zahlen false: a result without numbers
 };
 
 void csv_zahl(std::string &aus, const std::optional<double> &wert) {
@@ -534,21 +557,21 @@ void csv_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
 
 // clang-format off
 constexpr Spalte spalten[] = {
-    {"line",                        [](std::string &a, const Ergebnis &e) { ganzzahl_anhaengen(a, e.zeile); }},
-    {"input",                       [](std::string &a, const Ergebnis &e) { csv_text(a, e.eingabe); }},
-    {"notation",                    [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.notation, e.schlicht); }},
-    {"normalized",                  [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.normiert, e.schlicht); }},
-    {"chain",                       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.kette, e.schlicht); }},
-    {"average_mass",                [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.mittel); }},
-    {"monoisotopic_mass",           [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.iso); }},
-    {"sum_formula",                 [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe, e.schlicht); }},
-    {"protected_sum_formula",       [](std::string &a, const Ergebnis &e) { csv_text_oder_leer(a, e.summe_sg, e.schlicht); }},
-    {"protected_average_mass",      [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.mittel_sg); }},
-    {"protected_monoisotopic_mass", [](std::string &a, const Ergebnis &e) { csv_zahl(a, e.iso_sg); }},
-    {"resin",                       [](std::string &a, const Ergebnis &e) { if (e.harz) csv_text(a, e.harz->name); }},
-    {"resin_mg",                    [](std::string &a, const Ergebnis &e) { if (e.harz) ganzzahl_anhaengen(a, e.harz->mg); }},
-    {"errors",                      [](std::string &a, const Ergebnis &e) { csv_meldungen(a, e, true); }},
-    {"warnings",                    [](std::string &a, const Ergebnis &e) { csv_meldungen(a, e, false); }},
+    {"line",                        [](std::string &a, const Ergebnis &e, bool) { ganzzahl_anhaengen(a, e.zeile); }},
+    {"input",                       [](std::string &a, const Ergebnis &e, bool) { csv_text(a, e.eingabe); }},
+    {"notation",                    [](std::string &a, const Ergebnis &e, bool) { csv_text_oder_leer(a, e.notation, e.schlicht); }},
+    {"normalized",                  [](std::string &a, const Ergebnis &e, bool) { csv_text_oder_leer(a, e.normiert, e.schlicht); }},
+    {"chain",                       [](std::string &a, const Ergebnis &e, bool) { csv_text_oder_leer(a, e.kette, e.schlicht); }},
+    {"average_mass",                [](std::string &a, const Ergebnis &e, bool z) { if (z) csv_zahl(a, e.mittel); }},
+    {"monoisotopic_mass",           [](std::string &a, const Ergebnis &e, bool z) { if (z) csv_zahl(a, e.iso); }},
+    {"sum_formula",                 [](std::string &a, const Ergebnis &e, bool z) { if (z) csv_text_oder_leer(a, e.summe, e.schlicht); }},
+    {"protected_sum_formula",       [](std::string &a, const Ergebnis &e, bool z) { if (z) csv_text_oder_leer(a, e.summe_sg, e.schlicht); }},
+    {"protected_average_mass",      [](std::string &a, const Ergebnis &e, bool z) { if (z) csv_zahl(a, e.mittel_sg); }},
+    {"protected_monoisotopic_mass", [](std::string &a, const Ergebnis &e, bool z) { if (z) csv_zahl(a, e.iso_sg); }},
+    {"resin",                       [](std::string &a, const Ergebnis &e, bool z) { if (z && e.harz) csv_text(a, e.harz->name); }},
+    {"resin_mg",                    [](std::string &a, const Ergebnis &e, bool z) { if (z && e.harz) ganzzahl_anhaengen(a, e.harz->mg); }},
+    {"errors",                      [](std::string &a, const Ergebnis &e, bool) { csv_meldungen(a, e, true); }},
+    {"warnings",                    [](std::string &a, const Ergebnis &e, bool) { csv_meldungen(a, e, false); }},
 };
 // clang-format on
 
@@ -572,17 +595,18 @@ class CsvSchreiber : public Datenschreiber {
   }
 
   void ergebnis(const Ergebnis &e) override {
+    const bool zahlen = !e.hat_fehler();  // a text with an error has empty cells for its numbers
     for (const Spalte &s : spalten) {
       if (&s != spalten) block_ += ',';
-      s.feld(block_, e);
+      s.feld(block_, e, zahlen);
     }
     for (std::size_t z = 1; z <= static_cast<std::size_t>(ladungen_); ++z) {
       block_ += ',';
-      if (z <= e.mz.size()) csv_zahl(block_, e.mz[z - 1].iso);
+      if (zahlen && z <= e.mz.size()) csv_zahl(block_, e.mz[z - 1].iso);
     }
     if (muster_) {
       block_ += ',';
-      if (e.muster && e.muster->daten) csv_zahl(block_, e.muster->daten->haeufigste);
+      if (zahlen && e.muster && e.muster->daten) csv_zahl(block_, e.muster->daten->haeufigste);
     }
     block_ += '\n';
     if (block_.size() >= 65536) leeren();  // rows gathered and written a block at a time
@@ -627,6 +651,13 @@ void Zaehlprotokoll::peptid(std::string_view kette, bool acetyl, bool amid) {
   if (peptide_++ > 0) t += ',';
   json_text(t, peptidkopf_in(kopf, kette, acetyl, amid));
   peptide_json.weiter();
+}
+
+void Zaehlprotokoll::fehlerzeile(long long zeile) {
+  std::string &t = fehlerzeilen_json.text();
+  if (fehlerzeilen_++ > 0) t += ',';
+  ganzzahl_anhaengen(t, zeile);
+  fehlerzeilen_json.weiter();
 }
 
 void Zaehlprotokoll::ignoriert(std::size_t stelle, char zeichen) {

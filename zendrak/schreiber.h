@@ -38,19 +38,24 @@ class Spule {
   bool fehler_ = false;
 };
 
-// The report's parts that the count streams past, as the JSON document's lists: the headers of the peptides and the
-// characters the count ignored, each item already in JSON and joined by commas.
+// The report's parts that stream past while the texts are read, as the JSON document's lists: the headers of the
+// peptides, the characters the count ignored and the lines with errors, each item already in JSON and joined by
+// commas.
 class Zaehlprotokoll : public Zaehlsenke {
  public:
   void peptid(std::string_view kette, bool acetyl, bool amid) override;
   void ignoriert(std::size_t stelle, char zeichen) override;
+  // A line whose result carries an error.
+  void fehlerzeile(long long zeile);
 
   Spule peptide_json;
   Spule ignoriert_json;
+  Spule fehlerzeilen_json;
 
  private:
   std::size_t peptide_ = 0;
   std::size_t ignoriert_ = 0;
+  std::size_t fehlerzeilen_ = 0;
 };
 
 // The run's settings as the document shows them.

@@ -124,8 +124,25 @@ def test_errors_raise(call, fehler, meldung):
 
 
 def test_analyze_reports_formula_faults_instead_of_raising():
-    ergebnis = mgkern.analyze("Xx2", formula=True)
+    ergebnis = mgkern.analyze("Xx2", formula=True, mz=2, isotope=True)
     assert ergebnis["errors"] == ["Unbekannt:Xx2", "Unbekanntes Element: Xx"]
+    # A text with an error has no numbers: none could be taken for a result.
+    zahlen = ("average_mass", "monoisotopic_mass", "sum_formula", "protected_sum_formula", "protected_average_mass",
+              "protected_monoisotopic_mass", "resin", "mz", "isotope_pattern")
+    assert {k: ergebnis[k] for k in zahlen} == dict.fromkeys(zahlen)
+    assert mgkern.report(["AGC", "X", "GG"])["lines_with_errors"] == [2]
+
+
+@pytest.mark.parametrize("text, warnung", [
+    ("DRVYIHPF ", "Leerraum am Ende entfernt"),
+    ("\xa0DRVYIHPF", "Leerraum am Anfang entfernt"),
+    (b"\xc2\xa0DRVYIHPF\t", "Leerraum am Anfang und am Ende entfernt"),
+    (b"\xef\xbb\xbfDRVYIHPF", "UTF-8-Byte-Order-Mark am Anfang uebersprungen"),
+])
+def test_analyze_trims_a_pasted_text(text, warnung):
+    getrimmt, sauber = mgkern.analyze(text, mz=2), mgkern.analyze("DRVYIHPF", mz=2)
+    assert getrimmt["warnings"] == [warnung]
+    assert dict(getrimmt, input=None, warnings=None) == dict(sauber, input=None, warnings=None)
 
 
 def test_warnings_and_the_kernel_state():

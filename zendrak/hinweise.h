@@ -1,0 +1,34 @@
+// What the data modes note about a text before it is weighed: what was cut from its ends, and what it was probably
+// meant to say.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "wiegen.h"
+
+namespace zendrak {
+
+// A text with blanks, tabs and non-breaking blanks (Latin-1 A0, UTF-8 C2 A0) cut from both ends, and a UTF-8
+// byte-order mark from its start where one may stand.
+struct Zuschnitt {
+  std::string_view text;
+  bool bom = false;
+  bool vorne = false;  // something cut at the start
+  bool hinten = false;
+
+  bool geaendert() const { return bom || vorne || hinten; }
+};
+Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich);
+
+// The warnings on what was cut.
+void zuschnitt_melden(const Zuschnitt &z, std::vector<Meldung> &hinweise);
+
+// The warnings on a trimmed text: UTF-8 characters, and one-letter code written with dashes (with what to write
+// instead; an end the text does not give gets Ace~ or ~NH2 as acetyl and amid say).
+void text_pruefen(std::string_view text, bool acetyl, bool amid, std::vector<Meldung> &hinweise);
+
+// Whether the bytes are valid UTF-8 and hold a character beyond ASCII.
+bool ist_utf8_jenseits_ascii(std::string_view text);
+
+}  // namespace zendrak
