@@ -122,7 +122,7 @@ class Datenlauf {
   void weitergeben() { schreiber_->leeren(); }
 
   void nicht_lesbar(long long nummer, std::string_view eingabe) {
-    hinweise_.clear();
+    hinweise_.leeren();
     zendrak::nicht_lesbar(nummer, eingabe, e_);
     melden();
   }
@@ -153,7 +153,7 @@ class Datenlauf {
   // Trims the text as read and notes what the data modes warn about. False when nothing is left: e_ then holds the
   // result of an empty text, without numbers.
   bool vorpruefen(long long nummer, std::string_view eingabe, bool erstes, bool acetyl, bool amid) {
-    hinweise_.clear();
+    hinweise_.leeren();
     Zuschnitt z = zuschneiden(eingabe, erstes);
     getrimmt_ = z.text;
     zugeschnitten_ = z.geaendert();
@@ -188,27 +188,27 @@ class Datenlauf {
       wiegen({nummer, eingabe, notation, n.kette, n.amid}, l_.einstellungen, e_);
   }
 
-  // A bare batch line whose end groups are not those of the options but of a line in notation before it.
+  // A bare batch line whose end groups are not those of the options but of a line in notation before it. The
+  // lines after such a line share its warning, which is written once.
   void uebernahme_melden(bool acetyl, bool amid) {
-    std::string gruppen;
-    int anzahl = 0;
-    if (acetyl != kopf_.acetyl) {
-      gruppen = acetyl ? "Ace~" : "H~";
-      ++anzahl;
+    const bool n_uebernommen = acetyl != kopf_.acetyl;
+    const bool c_uebernommen = amid != kopf_.amid;
+    if (!n_uebernommen && !c_uebernommen) return;
+    const Uebernahme jetzt{endgruppen_aus_, acetyl, amid};
+    if (!(jetzt == uebernahme_)) {
+      uebernahme_ = jetzt;
+      std::string &t = uebernahme_text_;
+      t = n_uebernommen && c_uebernommen ? "Endgruppen " : "Endgruppe ";
+      if (n_uebernommen) t += acetyl ? "Ace~" : "H~";
+      if (n_uebernommen && c_uebernommen) t += " und ";
+      if (c_uebernommen) t += amid ? "~NH2" : "~OH";
+      t += " aus Zeile " + std::to_string(endgruppen_aus_) + " uebernommen";
     }
-    if (amid != kopf_.amid) {
-      gruppen += anzahl > 0 ? " und " : "";
-      gruppen += amid ? "~NH2" : "~OH";
-      ++anzahl;
-    }
-    if (anzahl == 0) return;
-    hinweise_.push_back({Meldung::Art::warnung, Meldung::Ort::nur_daten,
-                         (anzahl > 1 ? "Endgruppen " : "Endgruppe ") + gruppen + " aus Zeile " +
-                             std::to_string(endgruppen_aus_) + " uebernommen"});
+    hinweise_.warnen(uebernahme_text_);
   }
 
   void melden() {
-    if (!hinweise_.empty()) e_.meldungen.insert(e_.meldungen.begin(), hinweise_.begin(), hinweise_.end());
+    e_.vorab = hinweise_.alle();
     const bool fehler = e_.hat_fehler();
     fehlerhaft_ = fehlerhaft_ || fehler;
     if (fehler && mit_bericht_) protokoll_.fehlerzeile(e_.zeile);
@@ -223,10 +223,17 @@ class Datenlauf {
   Zaehlung zaehlung_;
   Zaehlprotokoll protokoll_;
   bool fehlerhaft_ = false;
-  std::vector<Meldung> hinweise_;  // on the current text, before those of its weighing
+  Hinweise hinweise_;  // on the current text, before those of its weighing
   std::string_view getrimmt_;      // the current text, trimmed
   bool zugeschnitten_ = false;     // and not as read
   long long endgruppen_aus_ = 0;   // the line in notation that set the end groups last
+  struct Uebernahme {
+    long long zeile = 0;
+    bool acetyl = false, amid = false;
+    bool operator==(const Uebernahme &) const = default;
+  };
+  Uebernahme uebernahme_;  // the end groups carried over last, and their warning
+  std::string uebernahme_text_;
 };
 
 void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {

@@ -13,10 +13,6 @@ constexpr std::string_view utf8_nbsp = "\xC2\xA0";
 
 bool ist_rand(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
 
-void warnen(std::vector<Meldung> &hinweise, std::string text) {
-  hinweise.push_back({Meldung::Art::warnung, Meldung::Ort::nur_daten, std::move(text)});
-}
-
 // The length of the UTF-8 sequence that starts text, or 0 where none does (RFC 3629: no overlong forms, no
 // surrogates, nothing past U+10FFFF).
 std::size_t utf8_laenge(std::string_view text) {
@@ -134,14 +130,19 @@ Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich) {
   return z;
 }
 
-void zuschnitt_melden(const Zuschnitt &z, std::vector<Meldung> &hinweise) {
-  if (z.bom) warnen(hinweise, "UTF-8-Byte-Order-Mark am Anfang uebersprungen");
+void Hinweise::warnen(std::string_view text) {
+  if (anzahl_ == liste_.size()) liste_.push_back({Meldung::Art::warnung, Meldung::Ort::nur_daten, {}});
+  liste_[anzahl_++].text.assign(text);
+}
+
+void zuschnitt_melden(const Zuschnitt &z, Hinweise &hinweise) {
+  if (z.bom) hinweise.warnen("UTF-8-Byte-Order-Mark am Anfang uebersprungen");
   if (z.vorne && z.hinten)
-    warnen(hinweise, "Leerraum am Anfang und am Ende entfernt");
+    hinweise.warnen("Leerraum am Anfang und am Ende entfernt");
   else if (z.vorne)
-    warnen(hinweise, "Leerraum am Anfang entfernt");
+    hinweise.warnen("Leerraum am Anfang entfernt");
   else if (z.hinten)
-    warnen(hinweise, "Leerraum am Ende entfernt");
+    hinweise.warnen("Leerraum am Ende entfernt");
 }
 
 bool ist_utf8_jenseits_ascii(std::string_view text) {
@@ -155,13 +156,13 @@ bool ist_utf8_jenseits_ascii(std::string_view text) {
   return jenseits;
 }
 
-void text_pruefen(std::string_view text, bool acetyl, bool amid, std::vector<Meldung> &hinweise) {
+void text_pruefen(std::string_view text, bool acetyl, bool amid, Hinweise &hinweise) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii && ist_utf8_jenseits_ascii(text)) warnen(hinweise, "UTF-8-Zeichen; das Programm liest Latin-1");
+  if (!ascii && ist_utf8_jenseits_ascii(text)) hinweise.warnen("UTF-8-Zeichen; das Programm liest Latin-1");
   if (text.find('-') == std::string_view::npos || text.find('~') != std::string_view::npos) return;
   const std::string gemeint = gemeinte_notation(text, acetyl, amid);
   if (!gemeint.empty())
-    warnen(hinweise, "sieht aus wie Einbuchstabencode mit Bindestrichen; gemeint ist wohl " + gemeint);
+    hinweise.warnen("sieht aus wie Einbuchstabencode mit Bindestrichen; gemeint ist wohl " + gemeint);
 }
 
 }  // namespace zendrak

@@ -2,12 +2,25 @@
 // meant to say.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "wiegen.h"
 
 namespace zendrak {
+
+// The warnings on one text, their buffers kept from one text to the next.
+class Hinweise {
+ public:
+  void leeren() { anzahl_ = 0; }
+  void warnen(std::string_view text);
+  std::span<const Meldung> alle() const { return {liste_.data(), anzahl_}; }
+
+ private:
+  std::vector<Meldung> liste_;
+  std::size_t anzahl_ = 0;
+};
 
 // A text with blanks, tabs and non-breaking blanks (Latin-1 A0, UTF-8 C2 A0) cut from both ends, and a UTF-8
 // byte-order mark from its start where one may stand.
@@ -22,11 +35,11 @@ struct Zuschnitt {
 Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich);
 
 // The warnings on what was cut.
-void zuschnitt_melden(const Zuschnitt &z, std::vector<Meldung> &hinweise);
+void zuschnitt_melden(const Zuschnitt &z, Hinweise &hinweise);
 
 // The warnings on a trimmed text: UTF-8 characters, and one-letter code written with dashes (with what to write
 // instead; an end the text does not give gets Ace~ or ~NH2 as acetyl and amid say).
-void text_pruefen(std::string_view text, bool acetyl, bool amid, std::vector<Meldung> &hinweise);
+void text_pruefen(std::string_view text, bool acetyl, bool amid, Hinweise &hinweise);
 
 // Whether the bytes are valid UTF-8 and hold a character beyond ASCII.
 bool ist_utf8_jenseits_ascii(std::string_view text);

@@ -203,11 +203,13 @@ void json_text_oder_null(std::string &aus, const std::optional<std::string> &tex
 void json_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
   aus += '[';
   bool erste = true;
-  for (const Meldung &m : e.meldungen) {
-    if (m.ist_fehler() != fehler) continue;
-    if (!erste) aus += ',';
-    erste = false;
-    json_text(aus, m.text);
+  for (const auto &liste : {e.vorab, std::span<const Meldung>(e.meldungen)}) {
+    for (const Meldung &m : liste) {
+      if (m.ist_fehler() != fehler) continue;
+      if (!erste) aus += ',';
+      erste = false;
+      json_text(aus, m.text);
+    }
   }
   aus += ']';
 }
@@ -544,13 +546,27 @@ void csv_text_oder_leer(std::string &aus, const std::optional<std::string> &text
     csv_text(aus, *text);
 }
 
-// The texts of the errors, or of the warnings, joined by "; ".
+// The texts of the errors, or of the warnings, joined by "; ". A single one, the most common case, is written as it
+// stands.
 void csv_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
+  const Meldung *einzige = nullptr;
+  int anzahl = 0;
+  for (const auto &liste : {e.vorab, std::span<const Meldung>(e.meldungen)}) {
+    for (const Meldung &m : liste) {
+      if (m.ist_fehler() == fehler && anzahl++ == 0) einzige = &m;
+    }
+  }
+  if (anzahl == 1) {
+    csv_text(aus, einzige->text);
+    return;
+  }
   std::string texte;
-  for (const Meldung &m : e.meldungen) {
-    if (m.ist_fehler() != fehler) continue;
-    if (!texte.empty()) texte += "; ";
-    texte += m.text;
+  for (const auto &liste : {e.vorab, std::span<const Meldung>(e.meldungen)}) {
+    for (const Meldung &m : liste) {
+      if (m.ist_fehler() != fehler) continue;
+      if (!texte.empty()) texte += "; ";
+      texte += m.text;
+    }
   }
   csv_text(aus, texte);
 }

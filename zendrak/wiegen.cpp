@@ -116,7 +116,8 @@ void harz_bestimmen(const Text &t, const Einstellungen &s, Ergebnis &e) {
 }  // namespace
 
 bool Ergebnis::hat_fehler() const {
-  return std::any_of(meldungen.begin(), meldungen.end(), [](const Meldung &m) { return m.ist_fehler(); });
+  const auto fehler = [](const Meldung &m) { return m.ist_fehler(); };
+  return std::any_of(vorab.begin(), vorab.end(), fehler) || std::any_of(meldungen.begin(), meldungen.end(), fehler);
 }
 
 Text wie_getippt(long long zeile, std::string_view text) {

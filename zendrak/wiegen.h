@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ struct Ergebnis {
   std::optional<std::string> summe, summe_sg;
   std::optional<double> mittel_sg, iso_sg;
   std::vector<Meldung> meldungen;
+  // Warnings on the text as read, which the data modes show before the findings of the weighing: held by the run,
+  // valid while the result is written.
+  std::span<const Meldung> vorab;
   // Whether the texts of the weighing (notation, normalised text, chain, sum formulas) hold letters, digits, '~'
   // and '-' alone, beginning with a letter, as those of a peptide in plain notation do: no writer need look at them.
   bool schlicht = false;
