@@ -158,7 +158,7 @@ class Datenlauf {
     getrimmt_ = z.text;
     zugeschnitten_ = z.geaendert();
     if (z.text.empty()) z.vorne = z.hinten = false;  // a line of blanks is an empty line, and no more
-    zuschnitt_melden(z, hinweise_);
+    if (z.geaendert()) zuschnitt_melden(z, hinweise_);
     if (z.text.empty()) {
       zendrak::leer(nummer, eingabe, l_.einstellungen.stapel ? "leere Zeile" : "leerer Text", e_);
       return false;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace zendrak {
@@ -38,6 +40,19 @@ std::size_t utf8_laenge(std::string_view text) {
   for (std::size_t i = 2; i < n; ++i)
     if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
   return n;
+}
+
+// Whether no byte is above 127: eight at a time, as almost every text is ASCII alone.
+bool nur_ascii(std::string_view text) {
+  std::uint64_t alle = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t acht;  // written before it is read
+    std::memcpy(&acht, text.data() + i, 8);
+    alle |= acht;
+  }
+  for (; i < text.size(); ++i) alle |= static_cast<unsigned char>(text[i]);
+  return (alle & 0x8080808080808080u) == 0;
 }
 
 // The letters that stand for a residue in the peptide notation.
@@ -102,6 +117,10 @@ std::string gemeinte_notation(std::string_view text, bool acetyl, bool amid) {
 
 Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich) {
   Zuschnitt z{roh};
+  // Almost every text begins and ends with neither: it is taken at once.
+  if (roh.empty() || (!ist_rand(roh.front()) && roh.front() != utf8_nbsp[0] && roh.front() != bom[0] &&
+                      !ist_rand(roh.back())))
+    return z;
   std::string_view &t = z.text;
   if (bom_moeglich && t.starts_with(bom)) {
     t.remove_prefix(bom.size());
@@ -157,8 +176,7 @@ bool ist_utf8_jenseits_ascii(std::string_view text) {
 }
 
 void text_pruefen(std::string_view text, bool acetyl, bool amid, Hinweise &hinweise) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii && ist_utf8_jenseits_ascii(text)) hinweise.warnen("UTF-8-Zeichen; das Programm liest Latin-1");
+  if (!nur_ascii(text) && ist_utf8_jenseits_ascii(text)) hinweise.warnen("UTF-8-Zeichen; das Programm liest Latin-1");
   if (text.find('-') == std::string_view::npos || text.find('~') != std::string_view::npos) return;
   const std::string gemeint = gemeinte_notation(text, acetyl, amid);
   if (!gemeint.empty())

@@ -201,6 +201,10 @@ void json_text_oder_null(std::string &aus, const std::optional<std::string> &tex
 
 // The texts of the errors, or of the warnings, as a list.
 void json_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
+  if (e.ohne_meldungen()) {
+    aus += "[]";
+    return;
+  }
   aus += '[';
   bool erste = true;
   for (const auto &liste : {e.vorab, std::span<const Meldung>(e.meldungen)}) {
@@ -549,6 +553,7 @@ void csv_text_oder_leer(std::string &aus, const std::optional<std::string> &text
 // The texts of the errors, or of the warnings, joined by "; ". A single one, the most common case, is written as it
 // stands.
 void csv_meldungen(std::string &aus, const Ergebnis &e, bool fehler) {
+  if (e.ohne_meldungen()) return;
   const Meldung *einzige = nullptr;
   int anzahl = 0;
   for (const auto &liste : {e.vorab, std::span<const Meldung>(e.meldungen)}) {

@@ -115,7 +115,7 @@ void harz_bestimmen(const Text &t, const Einstellungen &s, Ergebnis &e) {
 
 }  // namespace
 
-bool Ergebnis::hat_fehler() const {
+bool Ergebnis::fehler_unter_meldungen() const {
   const auto fehler = [](const Meldung &m) { return m.ist_fehler(); };
   return std::any_of(vorab.begin(), vorab.end(), fehler) || std::any_of(meldungen.begin(), meldungen.end(), fehler);
 }

@@ -62,7 +62,11 @@ struct Ergebnis {
   std::vector<Ladung> mz;                // with --mz
   std::optional<Isotopenmuster> muster;  // with --isotope
 
-  bool hat_fehler() const;
+  bool ohne_meldungen() const { return vorab.empty() && meldungen.empty(); }
+  bool hat_fehler() const { return !ohne_meldungen() && fehler_unter_meldungen(); }
+
+ private:
+  bool fehler_unter_meldungen() const;
 };
 
 // A text to weigh: where it came from, as read, as weighed, and for a peptide its chain and C-terminus.
