@@ -223,10 +223,10 @@ class Datenlauf {
   Zaehlung zaehlung_;
   Zaehlprotokoll protokoll_;
   bool fehlerhaft_ = false;
-  Hinweise hinweise_;  // on the current text, before those of its weighing
-  std::string_view getrimmt_;      // the current text, trimmed
-  bool zugeschnitten_ = false;     // and not as read
-  long long endgruppen_aus_ = 0;   // the line in notation that set the end groups last
+  Hinweise hinweise_;             // on the current text, before those of its weighing
+  std::string_view getrimmt_;     // the current text, trimmed
+  bool zugeschnitten_ = false;    // and not as read
+  long long endgruppen_aus_ = 0;  // the line in notation that set the end groups last
   struct Uebernahme {
     long long zeile = 0;
     bool acetyl = false, amid = false;

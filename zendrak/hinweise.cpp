@@ -57,9 +57,8 @@ bool nur_ascii(std::string_view text) {
 
 // The letters that stand for a residue in the peptide notation.
 bool ist_einbuchstabencode(std::string_view teil) {
-  return !teil.empty() && std::all_of(teil.begin(), teil.end(), [](char c) {
-    return c >= 'A' && c <= 'Z' && c != 'U' && c != 'X' && c != 'Z';
-  });
+  return !teil.empty() && std::all_of(teil.begin(), teil.end(),
+                                      [](char c) { return c >= 'A' && c <= 'Z' && c != 'U' && c != 'X' && c != 'Z'; });
 }
 
 // Whether a chain of capitals could as well be a formula of one-letter elements (CN, SCN): it holds no letter
@@ -118,8 +117,8 @@ std::string gemeinte_notation(std::string_view text, bool acetyl, bool amid) {
 Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich) {
   Zuschnitt z{roh};
   // Almost every text begins and ends with neither: it is taken at once.
-  if (roh.empty() || (!ist_rand(roh.front()) && roh.front() != utf8_nbsp[0] && roh.front() != bom[0] &&
-                      !ist_rand(roh.back())))
+  if (roh.empty() ||
+      (!ist_rand(roh.front()) && roh.front() != utf8_nbsp[0] && roh.front() != bom[0] && !ist_rand(roh.back())))
     return z;
   std::string_view &t = z.text;
   if (bom_moeglich && t.starts_with(bom)) {
