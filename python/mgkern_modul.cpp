@@ -272,7 +272,8 @@ PYBIND11_MODULE(mgkern, m) {
              "--mz=N, --isotope): a peptide in one-letter code gets its end groups as the program gives them. "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
-             "with an error has None for every mass, sum formula, m/z, isotope pattern and resin; an empty text "
+             "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "
+             "alone gives a result without numbers and the warning 'leerer Text'; an empty text "
              "or one over 399 characters raises ValueError, as does a scale or loading outside (0, 10).")
             .c_str());
   m.def("report", &bericht, py::arg("peptides"), py::kw_only(), py::arg("scale") = 0.1, py::arg("loading") = 0.6,

@@ -262,7 +262,13 @@ def pruefe_fall(programm, pruefer, fall):
     formel = "--formula" in optionen
     rc_j, roh_j, err_j = starte(programm, ["--json"] + args, stdin, datei)
     rc_c, roh_c, err_c = starte(programm, ["--csv"] + args, stdin, datei)
-    rc_t, roh_t, _ = starte(programm, args, stdin, datei)
+    # The text mode on the texts as the data modes weigh and count them: trimmed.
+    args_t = optionen + ([zugeschnitten(argument, True)] if argument is not None else []) \
+        + (["-m", "peps.txt"] if datei is not None else [])
+    datei_t = None if datei is None else "".join(
+        zugeschnitten(z, i == 0) + "\n" for i, z in enumerate(datei.split("\n")[:-1]))
+    stdin_t = " ".join(zugeschnitten(w, i == 0) for i, w in enumerate(re.split(r"[ \t\n\v\f\r]+", stdin)) if w)
+    rc_t, roh_t, _ = starte(programm, args_t, stdin_t, datei_t)
     pruefe((rc_j, rc_c, rc_t) == (status, status, 0), name, f"exit status json/csv/text {rc_j}/{rc_c}/{rc_t}, "
            f"expected {status}/{status}/0; stderr {err_j[:200]!r}")
     pruefe(err_j == b"" and err_c == b"", name, f"standard error {err_j[:200]!r} {err_c[:200]!r}")
@@ -287,7 +293,8 @@ def pruefe_fall(programm, pruefer, fall):
     pruefe((status == 3) == any(r["errors"] for r in ergebnisse), name, "errors do not match the exit status")
     pruefe(next(iter(dok)) == "format" and dok["format"] == 2, name, "the document does not begin with format 2")
     if dok["report"] is not None:
-        pruefe(dok["report"]["lines_with_errors"] == [r["line"] for r in ergebnisse if r["errors"]], name,
+        gezaehlt = ergebnisse if datei is not None else ergebnisse[:1]  # the report counts a batch, else one text
+        pruefe(dok["report"]["lines_with_errors"] == [r["line"] for r in gezaehlt if r["errors"]], name,
                f"lines_with_errors {dok['report']['lines_with_errors']}")
     vergleiche_csv(name, roh_c, ergebnisse)
 
@@ -355,6 +362,12 @@ WARNUNGEN = [
     (["--formula", "CH3-CH2-OH"], None, [[]]),
     (["--formula", "H-CN"], None, [[]]),
     (["--formula", "CO-NH2"], None, [[]]),
+    (["H-CN"], None, [[GEMEINT + "H~CN~OH"]]),  # a chain: the N is Asn
+    (["KKKK-NH2"], None, [[GEMEINT + "H~KKKK~NH2"]]),
+    (["H-KPV"], None, [[GEMEINT + "H~KPV~OH"]]),
+    (["--formula", "-n", "H-DRVY"], None, [[GEMEINT + "H~DRVY~NH2"]]),
+    (["--formula", "NaCl\xe2\x80\xa0"], None, [["UTF-8-Zeichen; das Programm liest Latin-1"]]),  # a dagger
+    (["--formula", "NaCl\xa0"], None, [["Leerraum am Ende entfernt"]]),
     (["DRVYIHPF "], None, [["Leerraum am Ende entfernt"]]),
     (["\xc2\xa0\tDRVYIHPF\xa0"], None, [["Leerraum am Anfang und am Ende entfernt"]]),
     (["\xef\xbb\xbfDRVYIHPF"], None, [["UTF-8-Byte-Order-Mark am Anfang uebersprungen"]]),
@@ -366,6 +379,10 @@ WARNUNGEN = [
         [], [], [], ["Endgruppe H~ aus Zeile 6 uebernommen"]]),
     ([], "Ace~AGC~NH2\nGG\n", [[], ["Endgruppen Ace~ und ~NH2 aus Zeile 1 uebernommen"]]),
     (["-n"], "Ace~AGC~NH2\nGG \n", [[], ["Leerraum am Ende entfernt", "Endgruppe Ace~ aus Zeile 1 uebernommen"]]),
+    # Counted as weighed: the acetyl of a line behind a byte-order mark reaches the report and the next line.
+    ([], "\xef\xbb\xbfAc~AGC~NH2\nGG\n", [["UTF-8-Byte-Order-Mark am Anfang uebersprungen"],
+                                          ["Endgruppen Ace~ und ~NH2 aus Zeile 1 uebernommen"]]),
+    ([], "\nAGC\n", [["leere Zeile", "Harz des Berichts ohne Aminosaeure (erster Text leer)"], []]),
 ]
 
 
@@ -385,7 +402,8 @@ def pruefe_warnungen(programm, pruefer):
             pruefe(leer == (r["average_mass"] is None) or r["errors"], fall, f"line {r['line']}: numbers {r}")
         _, roh_c, _ = starte(programm, ["--csv"] + args, "", datei)
         zeilen = list(csv.reader(io.StringIO(roh_c.decode("utf-8"), newline="")))[1:]
-        pruefe([z[-1] for z in zeilen] == ["; ".join(r["warnings"]) for r in dok["results"]], fall,
+        ohne_bericht = [[w for w in r["warnings"] if not w.startswith("Harz des Berichts")] for r in dok["results"]]
+        pruefe([z[-1] for z in zeilen] == ["; ".join(w) for w in ohne_bericht], fall,
                f"CSV warnings {[z[-1] for z in zeilen]}")
 
 

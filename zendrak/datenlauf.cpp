@@ -54,8 +54,8 @@ int erster_text(Lauf &l, const Aufruf &a) {
 }
 
 // One data run once its first text is read: the texts weighed one by one, each result written as it comes, the
-// peptides counted for the report. The report counts the lines as read, as the text mode does; a text is weighed
-// trimmed, with warnings on what was cut and on what it probably meant.
+// peptides counted for the report. A text is trimmed first; its result, its count in the report and the end groups
+// it hands on are all those of the trimmed text, with warnings on what was cut and on what it probably meant.
 class Datenlauf {
  public:
   Datenlauf(Lauf &l, const Aufruf &a, const Datenkopf &kopf)
@@ -66,46 +66,44 @@ class Datenlauf {
     schreiber_->anfang(kopf);
   }
 
+  // The first text as read; zeile holds it trimmed and in full notation, peptidkette its chain.
   void erster_peptid(std::string_view eingabe) {
     const std::string_view kette = l_.peptidkette.data();
     const bool acetyl = l_.acetylflag != 0;
     const bool amid = l_.amidflag != 0;
-    // The report's resin is that of the first peptide as the text mode weighs it, untrimmed.
     wiegen({1, eingabe, l_.zeile.data(), kette, amid}, l_.einstellungen, e_);
-    erste_aminosaeure_ermitteln(e_.normiert->c_str(), l_.ersteaminos);
+    erste_aminosaeure_ermitteln(e_.normiert->c_str(), l_.ersteaminos);  // the report's resin
     zaehlen(kette, acetyl, amid);
-    if (eingabe.find('~') != std::string_view::npos) endgruppen_aus_ = 1;
-    if (vorpruefen(1, eingabe, true, acetyl, amid) && zugeschnitten_) peptid_wiegen(1, eingabe, acetyl, amid);
-    melden();
+    const Zuschnitt z = zuschneiden(eingabe, true);
+    if (z.text.find('~') != std::string_view::npos) endgruppen_aus_ = 1;
+    if (!vorpruefen(1, eingabe, z, acetyl, amid, false) && mit_bericht_)
+      hinweise_.warnen("Harz des Berichts ohne Aminosaeure (erster Text leer)");
+    melden(true);
   }
 
   // A text weighed as typed, as the "Formel: " prompt weighs it; a text in notation is a peptide.
   void wie_getippt(long long nummer, std::string_view text, bool erstes = false) {
-    if (vorpruefen(nummer, text, erstes, false, false)) {
-      Text t = zendrak::wie_getippt(nummer, getrimmt_);
+    const Zuschnitt z = zuschneiden(text, erstes);
+    if (vorpruefen(nummer, text, z, kopf_.acetyl, kopf_.amid, true)) {
+      Text t = zendrak::wie_getippt(nummer, z.text);
       t.eingabe = text;
       wiegen(t, l_.einstellungen, e_);
     }
-    melden();
+    melden(false);
   }
 
   // A batch line as the next peptide, under the end groups of the line before unless it gives its own.
   void stapelpeptid(long long nummer, std::string_view zeile) {
+    const Zuschnitt z = zuschneiden(zeile, false);
     bool passt = true;
-    const std::string_view kette = peptid_uebernehmen(l_, zeile, passt);
+    const std::string_view kette = peptid_uebernehmen(l_, z.text, passt);
     const bool acetyl = l_.acetylflag != 0;
     const bool amid = l_.amidflag != 0;
     zaehlen(kette, acetyl, amid);
-    const bool in_notation = zeile.find('~') != std::string_view::npos;
+    const bool in_notation = z.text.find('~') != std::string_view::npos;
     if (in_notation) endgruppen_aus_ = nummer;
-    if (!vorpruefen(nummer, zeile, false, acetyl, amid)) {
-      melden();
-      return;
-    }
-    if (!in_notation) uebernahme_melden(acetyl, amid);
-    if (zugeschnitten_) {
-      peptid_wiegen(nummer, zeile, acetyl, amid);
-    } else {
+    if (vorpruefen(nummer, zeile, z, acetyl, amid, false)) {
+      if (!in_notation) uebernahme_melden(acetyl, amid);
       Kopfpuffer kopf;  // written before it is read
       const std::string_view notation =
           in_notation ? std::string_view(l_.zeile.data()) : peptidkopf_in(kopf, kette, acetyl, amid);
@@ -114,17 +112,18 @@ class Datenlauf {
       else
         wiegen({nummer, zeile, notation, kette, amid}, l_.einstellungen, e_);
     }
-    melden();
+    melden(true);
   }
 
   // Hands the results gathered so far to the output stream, which writes them as its buffering says (at each line
   // end on a terminal).
   void weitergeben() { schreiber_->leeren(); }
 
+  // A later word of standard input, too long to read.
   void nicht_lesbar(long long nummer, std::string_view eingabe) {
     hinweise_.leeren();
     zendrak::nicht_lesbar(nummer, eingabe, e_);
-    melden();
+    melden(false);
   }
 
   // The end of the document, with the report; the exit status.
@@ -150,42 +149,20 @@ class Datenlauf {
     if (mit_bericht_) peptid_zaehlen(zaehlung_, kette, acetyl, amid, protokoll_);
   }
 
-  // Trims the text as read and notes what the data modes warn about. False when nothing is left: e_ then holds the
-  // result of an empty text, without numbers.
-  bool vorpruefen(long long nummer, std::string_view eingabe, bool erstes, bool acetyl, bool amid) {
+  // Notes what the data modes warn about on a text as read and its trimmed form z (as_formel: weighed as typed,
+  // where a formula such as H-CN needs no warning). False when nothing is left: e_ then holds the result of an
+  // empty text, without numbers.
+  bool vorpruefen(long long nummer, std::string_view eingabe, Zuschnitt z, bool acetyl, bool amid, bool als_formel) {
     hinweise_.leeren();
-    Zuschnitt z = zuschneiden(eingabe, erstes);
-    getrimmt_ = z.text;
-    zugeschnitten_ = z.geaendert();
     if (z.text.empty()) z.vorne = z.hinten = false;  // a line of blanks is an empty line, and no more
     if (z.geaendert()) zuschnitt_melden(z, hinweise_);
     if (z.text.empty()) {
-      zendrak::leer(nummer, eingabe, l_.einstellungen.stapel ? "leere Zeile" : "leerer Text", e_);
+      hinweise_.warnen(l_.einstellungen.stapel ? "leere Zeile" : "leerer Text");
+      zendrak::leer(nummer, eingabe, e_);
       return false;
     }
-    text_pruefen(z.text, acetyl, amid, hinweise_);
+    text_pruefen(z.text, acetyl, amid, als_formel, hinweise_);
     return true;
-  }
-
-  // The trimmed text as a peptide: in notation with its own end groups (Ac~ written Ace~), a bare chain under
-  // those given.
-  void peptid_wiegen(long long nummer, std::string_view eingabe, bool acetyl, bool amid) {
-    const std::string_view t = getrimmt_;
-    if (t.find('~') == std::string_view::npos) {
-      Kopfpuffer kopf;  // written before it is read
-      const std::string_view notation = peptidkopf_in(kopf, t, acetyl, amid);
-      if (notation.size() > hoechstlaenge)
-        zendrak::nicht_lesbar(nummer, eingabe, e_);
-      else
-        wiegen({nummer, eingabe, notation, t, amid}, l_.einstellungen, e_);
-      return;
-    }
-    const Notationskopf n = notationskopf(t);
-    const std::string notation = t.starts_with("Ac~") ? "Ace~" + std::string(t.substr(3)) : std::string(t);
-    if (notation.size() > hoechstlaenge)
-      zendrak::nicht_lesbar(nummer, eingabe, e_);
-    else
-      wiegen({nummer, eingabe, notation, n.kette, n.amid}, l_.einstellungen, e_);
   }
 
   // A bare batch line whose end groups are not those of the options but of a line in notation before it. The
@@ -207,11 +184,12 @@ class Datenlauf {
     hinweise_.warnen(uebernahme_text_);
   }
 
-  void melden() {
+  // Writes the result; gezaehlt: a text the report counts, whose error it lists.
+  void melden(bool gezaehlt) {
     e_.vorab = hinweise_.alle();
     const bool fehler = e_.hat_fehler();
     fehlerhaft_ = fehlerhaft_ || fehler;
-    if (fehler && mit_bericht_) protokoll_.fehlerzeile(e_.zeile);
+    if (fehler && gezaehlt && mit_bericht_) protokoll_.fehlerzeile(e_.zeile);
     schreiber_->ergebnis(e_);
   }
 
@@ -224,8 +202,6 @@ class Datenlauf {
   Zaehlprotokoll protokoll_;
   bool fehlerhaft_ = false;
   Hinweise hinweise_;             // on the current text, before those of its weighing
-  std::string_view getrimmt_;     // the current text, trimmed
-  bool zugeschnitten_ = false;    // and not as read
   long long endgruppen_aus_ = 0;  // the line in notation that set the end groups last
   struct Uebernahme {
     long long zeile = 0;
@@ -269,13 +245,14 @@ int datenlauf(Lauf &l, const Aufruf &a) {
   if (status < 0) status = erster_text(l, a);
   if (status >= 0) return status;
   const std::string erste_eingabe = l.zeile.data();
+  setze(l.zeile, zuschneiden(erste_eingabe, true).text);  // weighed and counted trimmed
   if (!a.formel && !volle_notation(l)) {
     std::fputs(zu_lang, l.fehl);
     return 1;
   }
   Datenlauf lauf(l, a, kopf);
   if (a.formel)
-    lauf.wie_getippt(1, l.zeile.data(), true);
+    lauf.wie_getippt(1, erste_eingabe, true);
   else
     lauf.erster_peptid(erste_eingabe);
   if (l.einstellungen.stapel)

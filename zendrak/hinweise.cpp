@@ -81,7 +81,7 @@ std::string_view c_gruppe(std::string_view teil) {
 
 // The text in notation that one-letter code with dashes (H-AGC-OH, Ac-AGC, AGC-NH2) was meant as; empty when the
 // text does not look like that.
-std::string gemeinte_notation(std::string_view text, bool acetyl, bool amid) {
+std::string gemeinte_notation(std::string_view text, bool acetyl, bool amid, bool als_formel) {
   std::array<std::string_view, 3> teile;
   std::size_t n = 0;
   for (std::size_t anfang = 0;;) {
@@ -106,10 +106,22 @@ std::string gemeinte_notation(std::string_view text, bool acetyl, bool amid) {
   } else {
     return {};
   }
-  if (!ist_einbuchstabencode(kette) || (n == 2 && auch_eine_formel(kette))) return {};
+  if (!ist_einbuchstabencode(kette) || (als_formel && n == 2 && auch_eine_formel(kette))) return {};
   if (vorn.empty()) vorn = acetyl ? "Ace" : "H";
   if (hinten.empty()) hinten = amid ? "NH2" : "OH";
   return std::string(vorn).append("~").append(kette).append("~").append(hinten);
+}
+
+// Whether a text that ends in byte A0 ends in a UTF-8 character of which that byte is a part (a dagger, E2 80 A0), not
+// in a Latin-1 non-breaking blank.
+bool endet_in_utf8_zeichen(std::string_view text) {
+  if (text.back() != '\xA0' || text.size() < 2 || static_cast<unsigned char>(text[text.size() - 2]) < 0x80)
+    return false;
+  for (std::size_t n = 2; n <= 4 && n <= text.size(); ++n) {
+    const std::string_view zeichen = text.substr(text.size() - n);
+    if (utf8_laenge(zeichen) == n) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -139,7 +151,7 @@ Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich) {
   for (;;) {
     if (t.ends_with(utf8_nbsp))
       t.remove_suffix(utf8_nbsp.size());
-    else if (!t.empty() && ist_rand(t.back()))
+    else if (!t.empty() && ist_rand(t.back()) && !endet_in_utf8_zeichen(t))
       t.remove_suffix(1);
     else
       break;
@@ -174,10 +186,10 @@ bool ist_utf8_jenseits_ascii(std::string_view text) {
   return jenseits;
 }
 
-void text_pruefen(std::string_view text, bool acetyl, bool amid, Hinweise &hinweise) {
+void text_pruefen(std::string_view text, bool acetyl, bool amid, bool als_formel, Hinweise &hinweise) {
   if (!nur_ascii(text) && ist_utf8_jenseits_ascii(text)) hinweise.warnen("UTF-8-Zeichen; das Programm liest Latin-1");
   if (text.find('-') == std::string_view::npos || text.find('~') != std::string_view::npos) return;
-  const std::string gemeint = gemeinte_notation(text, acetyl, amid);
+  const std::string gemeint = gemeinte_notation(text, acetyl, amid, als_formel);
   if (!gemeint.empty())
     hinweise.warnen("sieht aus wie Einbuchstabencode mit Bindestrichen; gemeint ist wohl " + gemeint);
 }

@@ -38,8 +38,9 @@ Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich);
 void zuschnitt_melden(const Zuschnitt &z, Hinweise &hinweise);
 
 // The warnings on a trimmed text: UTF-8 characters, and one-letter code written with dashes (with what to write
-// instead; an end the text does not give gets Ace~ or ~NH2 as acetyl and amid say).
-void text_pruefen(std::string_view text, bool acetyl, bool amid, Hinweise &hinweise);
+// instead; an end the text does not give gets Ace~ or ~NH2 as acetyl and amid say). A text weighed as a formula
+// (als_formel) is not warned where its chain could be one of elements alone (H-CN, CO-NH2).
+void text_pruefen(std::string_view text, bool acetyl, bool amid, bool als_formel, Hinweise &hinweise);
 
 // Whether the bytes are valid UTF-8 and hold a character beyond ASCII.
 bool ist_utf8_jenseits_ascii(std::string_view text);

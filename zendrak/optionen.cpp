@@ -151,9 +151,9 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("\nLange Optionen (nur als ganzes Wort; eine unbekannte ist ein Fehler, ein Wert folgt nach =):\n", aus);
   std::fputs("  --json     Ergebnisse als JSON-Dokument\n", aus);
   std::fputs("  --csv      Ergebnisse als CSV-Tabelle, eine Zeile je Text\n", aus);
-  std::fputs("             (beide: Leerraum an den Enden entfernt, ein Text mit Fehler ohne Zahlen, Warnungen bei\n",
+  std::fputs("             (beide: Leerraum an den Enden und UTF-8-BOM entfernt, ein Text mit Fehler ohne Zahlen,\n",
              aus);
-  std::fputs("             Bindestrichen, uebernommenen Endgruppen, leeren Zeilen und UTF-8)\n", aus);
+  std::fputs("             Warnungen bei Bindestrichen, uebernommenen Endgruppen, leeren Zeilen und UTF-8)\n", aus);
   std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);
   std::fputs("  --mz[=N]   m/z von [M+zH]z+ fuer z = 1 bis N (Vorgabe 3, hoechstens 50)\n", aus);
   std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Massentabellen)\n", aus);

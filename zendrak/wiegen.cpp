@@ -158,11 +158,10 @@ void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e) {
   melden(e, Meldung::Art::fehler, Meldung::Ort::nur_daten, meldung.substr(0, meldung.size() - 1));  // no line end
 }
 
-void leer(long long zeile, std::string_view eingabe, std::string_view warnung, Ergebnis &e) {
+void leer(long long zeile, std::string_view eingabe, Ergebnis &e) {
   e = Ergebnis{};
   e.zeile = zeile;
   e.eingabe = eingabe.substr(0, hoechstlaenge);
-  melden(e, Meldung::Art::warnung, Meldung::Ort::nur_daten, warnung);
 }
 
 void harzname(std::string &name, bool rink_amid, std::string_view ersteaminos) {

@@ -87,8 +87,8 @@ void wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 
 // The result of a text that could not be read: too long.
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e);
-// The result of a text with nothing to weigh: no numbers, the warning given, no error.
-void leer(long long zeile, std::string_view eingabe, std::string_view warnung, Ergebnis &e);
+// The result of a text with nothing to weigh: no numbers, no findings.
+void leer(long long zeile, std::string_view eingabe, Ergebnis &e);
 
 // The name of the resin a peptide is built on, written into name.
 void harzname(std::string &name, bool rink_amid, std::string_view ersteaminos);
