@@ -180,6 +180,43 @@ struct mgkern_musterdaten {
 MGKERN_API int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                               struct mgkern_musterdaten *daten);
 
+/* Modified peptides in ProForma 2.0 (a subset: residues with Unimod names and accessions, formulas and mass
+   shifts, terminal modifications, disulfide bridges, a positive charge state). */
+struct mgkern_modifikation {
+  int position;          /* 1 to n: at that residue; 0 the N-terminus, n + 1 the C-terminus */
+  char rest;             /* the residue's one-letter code; 0 at a terminus */
+  const char *name;      /* as the table spells it; NULL for a formula or a mass shift. A constant text */
+  const char *accession; /* such as "UNIMOD:21" or "XLMOD:02009"; NULL for none. A constant text */
+  char formel[128];      /* its composition in ProForma's formula syntax ("HO3P", "C-6[13C6]"); "" for a shift */
+  int nur_masse;         /* 1: a mass shift, without a composition */
+  double delta_mono;     /* u: the composition weighed with the kernel's masses, isotopes with NIST's */
+  double delta_mittel;
+};
+struct mgkern_proforma {
+  double mittel, iso;       /* the whole peptide: the notation's masses plus the deltas */
+  double mittel_sg, iso_sg; /* the same with side-chain protecting groups; modified residues unprotected */
+  int mit_summe;            /* 1: the sum formulas below; 0: a mass shift leaves none */
+  char summe[MGKERN_FORMEL_GROESSE];    /* in the program's order, isotopes after the elements ("[13C6]") */
+  char summe_sg[MGKERN_FORMEL_GROESSE];
+  char musterformel[MGKERN_FORMEL_GROESSE]; /* the formula for isotopenmuster; "" with isotopes or a shift */
+  char kette[MGKERN_FORMEL_GROESSE];        /* the residues' one-letter codes, X included */
+  char notation[512];       /* the unmodified peptide in peptide notation whose masses are the base */
+  char kanonisch[1024];     /* the text as read: residues upper case, names as the table spells them */
+  char hinweise[1024];      /* warnings, one per line without a final line end; "" for none */
+  int ladung;               /* the charge state after '/', 1 to 50; 0 for none */
+  int vernetzt;             /* 1: a cross-link (a disulfide bridge) */
+  int acetyl;               /* 1: the N-terminus is Acetyl alone, weighed as Ace */
+  int amid;                 /* 1: the C-terminus is Amidated alone, weighed as NH2 */
+  size_t anzahl_modifikationen;
+};
+/* Reads a ProForma text (up to its first NUL or laenge characters) and weighs it: fills *peptid, and the first
+   anzahl modifications into mods (unless NULL), in the order of the text; peptid->anzahl_modifikationen tells how
+   many there are. Returns 0; or -1 for a text outside the subset or not valid, with the message ("ProForma:
+   labile Modifikation { an Stelle 1 nicht unterstuetzt") reported as an error and *peptid cleared. Reads the
+   Cys choice; pflag is neither read nor changed. */
+MGKERN_API int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *peptid,
+                              struct mgkern_modifikation *mods, size_t anzahl);
+
 #ifdef __cplusplus
 }
 #endif

@@ -44,7 +44,7 @@ int erster_text(Lauf &l, const Aufruf &a) {
     }
     setze(l.zeile, a.erstes);
   } else {
-    switch (lies_wort(l.ein, l.zeile)) {
+    switch (l.einstellungen.proforma ? lies_zeile(l.ein, l.zeile) : lies_wort(l.ein, l.zeile)) {
       case Wort::ende: std::fputs("Keine Eingabe.\n", l.fehl); return 1;
       case Wort::ueberlang: std::fputs(zu_lang, l.fehl); return 1;
       case Wort::gelesen: break;
@@ -61,7 +61,8 @@ class Datenlauf {
   Datenlauf(Lauf &l, const Aufruf &a, const Datenkopf &kopf)
       : l_(l),
         kopf_(kopf),
-        mit_bericht_(!a.formel && a.json),  // the table has no place for the report
+        // The table has no place for the report; ProForma peptides are not counted yet.
+        mit_bericht_(!a.formel && a.json && !l.einstellungen.proforma),
         schreiber_(a.json ? json_schreiber(l.aus) : csv_schreiber(l.aus)) {
     schreiber_->anfang(kopf);
   }
@@ -76,15 +77,22 @@ class Datenlauf {
     zaehlen(kette, acetyl, amid);
     const Zuschnitt z = zuschneiden(eingabe, true);
     if (z.text.find('~') != std::string_view::npos) endgruppen_aus_ = 1;
-    if (!vorpruefen(1, eingabe, z, acetyl, amid, false) && mit_bericht_)
+    if (!vorpruefen(1, eingabe, z, {acetyl, amid}) && mit_bericht_)
       hinweise_.warnen("Harz des Berichts ohne Aminosaeure (erster Text leer)");
     melden(true);
+  }
+
+  // A text read as ProForma, each with its own ends.
+  void proforma_text(long long nummer, std::string_view text, bool erstes = false) {
+    const Zuschnitt z = zuschneiden(text, erstes);
+    if (vorpruefen(nummer, text, z, {.proforma = true})) proforma_wiegen({nummer, text, z.text, std::nullopt, false}, l_.einstellungen, e_);
+    melden(false);
   }
 
   // A text weighed as typed, as the "Formel: " prompt weighs it; a text in notation is a peptide.
   void wie_getippt(long long nummer, std::string_view text, bool erstes = false) {
     const Zuschnitt z = zuschneiden(text, erstes);
-    if (vorpruefen(nummer, text, z, kopf_.acetyl, kopf_.amid, true)) {
+    if (vorpruefen(nummer, text, z, {kopf_.acetyl, kopf_.amid, true})) {
       Text t = zendrak::wie_getippt(nummer, z.text);
       t.eingabe = text;
       wiegen(t, l_.einstellungen, e_);
@@ -102,7 +110,7 @@ class Datenlauf {
     zaehlen(kette, acetyl, amid);
     const bool in_notation = z.text.find('~') != std::string_view::npos;
     if (in_notation) endgruppen_aus_ = nummer;
-    if (vorpruefen(nummer, zeile, z, acetyl, amid, false)) {
+    if (vorpruefen(nummer, zeile, z, {acetyl, amid})) {
       if (!in_notation) uebernahme_melden(acetyl, amid);
       Kopfpuffer kopf;  // written before it is read
       const std::string_view notation =
@@ -152,7 +160,7 @@ class Datenlauf {
   // Notes what the data modes warn about on a text as read and its trimmed form z (as_formel: weighed as typed,
   // where a formula such as H-CN needs no warning). False when nothing is left: e_ then holds the result of an
   // empty text, without numbers.
-  bool vorpruefen(long long nummer, std::string_view eingabe, Zuschnitt z, bool acetyl, bool amid, bool als_formel) {
+  bool vorpruefen(long long nummer, std::string_view eingabe, Zuschnitt z, const Lesart &lesart) {
     hinweise_.leeren();
     if (z.text.empty()) z.vorne = z.hinten = false;  // a line of blanks is an empty line, and no more
     if (z.geaendert()) zuschnitt_melden(z, hinweise_);
@@ -161,7 +169,7 @@ class Datenlauf {
       zendrak::leer(nummer, eingabe, e_);
       return false;
     }
-    text_pruefen(z.text, acetyl, amid, als_formel, hinweise_);
+    text_pruefen(z.text, lesart, hinweise_);
     return true;
   }
 
@@ -217,7 +225,9 @@ void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {
   std::string_view z;
   while (naechste_zeile(l, z)) {
     const std::string_view zeile = bis_nul(z);
-    if (a.formel)
+    if (l.einstellungen.proforma)
+      lauf.proforma_text(++nummer, zeile);
+    else if (a.formel)
       lauf.wie_getippt(++nummer, zeile);
     else
       lauf.stapelpeptid(++nummer, zeile);
@@ -228,10 +238,13 @@ void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {
 void woerter_lesen(Lauf &l, Datenlauf &lauf) {
   for (long long nummer = 2;; ++nummer) {
     lauf.weitergeben();  // as the results of typed words were shown before the next word is waited for
-    const Wort w = lies_wort(l.ein, l.zeile);
+    const bool proforma = l.einstellungen.proforma;
+    const Wort w = proforma ? lies_zeile(l.ein, l.zeile) : lies_wort(l.ein, l.zeile);
     if (w == Wort::ende) return;
     if (w == Wort::ueberlang)
       lauf.nicht_lesbar(nummer, l.zeile.data());
+    else if (proforma)
+      lauf.proforma_text(nummer, l.zeile.data());
     else
       lauf.wie_getippt(nummer, l.zeile.data());
   }
@@ -246,12 +259,14 @@ int datenlauf(Lauf &l, const Aufruf &a) {
   if (status >= 0) return status;
   const std::string erste_eingabe = l.zeile.data();
   setze(l.zeile, zuschneiden(erste_eingabe, true).text);  // weighed and counted trimmed
-  if (!a.formel && !volle_notation(l)) {
+  if (!a.formel && !l.einstellungen.proforma && !volle_notation(l)) {
     std::fputs(zu_lang, l.fehl);
     return 1;
   }
   Datenlauf lauf(l, a, kopf);
-  if (a.formel)
+  if (l.einstellungen.proforma)
+    lauf.proforma_text(1, erste_eingabe, true);
+  else if (a.formel)
     lauf.wie_getippt(1, erste_eingabe, true);
   else
     lauf.erster_peptid(erste_eingabe);

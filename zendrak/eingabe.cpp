@@ -71,6 +71,26 @@ Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel) {
   return zu_viel ? Wort::ueberlang : Wort::gelesen;
 }
 
+Wort lies_zeile(std::FILE *ein, std::array<char, zeilengroesse> &ziel) {
+  int c = getc_unlocked(ein);
+  if (c == EOF) return Wort::ende;
+  std::array<char, zeilengroesse + 1> zeile;  // one more than a text may hold, for a carriage return
+  std::size_t n = 0;
+  bool zu_viel = false;
+  for (; c != EOF && c != '\n'; c = getc_unlocked(ein)) {
+    if (n < zeile.size())
+      zeile[n++] = static_cast<char>(c);
+    else
+      zu_viel = true;
+  }
+  if (!zu_viel && n > 0 && zeile[n - 1] == '\r') --n;
+  if (n > hoechstlaenge) zu_viel = true;
+  n = std::min(n, hoechstlaenge);
+  std::copy_n(zeile.begin(), n, ziel.begin());
+  ziel[n] = '\0';
+  return zu_viel ? Wort::ueberlang : Wort::gelesen;
+}
+
 int getline(std::FILE *file, char *buffer, int size) {
   int gespeichert = 0;
   return lies_zeichen(file, buffer, size, gespeichert);

@@ -34,6 +34,7 @@ struct Einstellungen {
   bool hilfe = false;                   // ?: the usage text
   int mz_ladungen = 0;                  // --mz: m/z of [M+zH]z+ for z = 1 to this
   bool isotopenmuster = false;          // --isotope
+  bool proforma = false;                // --proforma: every text read as ProForma
 };
 
 // What the arguments ask for besides the letter flags.
@@ -143,6 +144,9 @@ enum class Wort { gelesen, ueberlang, ende };
 
 // Reads one word as "%s" does; a word longer than 399 characters is read to its end, kept cut, and refused.
 Wort lies_wort(std::FILE *ein, std::array<char, zeilengroesse> &ziel);
+// Reads one line as a text (ProForma texts hold blanks): its line end and a carriage return before it dropped; a line
+// longer than 399 characters is read to its end, kept cut, and refused.
+Wort lies_zeile(std::FILE *ein, std::array<char, zeilengroesse> &ziel);
 // Reads one line of at most size - 1 characters; 1 when it ended at a line end or the size, 0 at the file's end.
 int getline(std::FILE *file, char *buffer, int size);
 // Copies at most count - 1 characters and terminates; reports a source that did not fit.

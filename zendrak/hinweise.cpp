@@ -186,10 +186,10 @@ bool ist_utf8_jenseits_ascii(std::string_view text) {
   return jenseits;
 }
 
-void text_pruefen(std::string_view text, bool acetyl, bool amid, bool als_formel, Hinweise &hinweise) {
+void text_pruefen(std::string_view text, const Lesart &lesart, Hinweise &hinweise) {
   if (!nur_ascii(text) && ist_utf8_jenseits_ascii(text)) hinweise.warnen("UTF-8-Zeichen; das Programm liest Latin-1");
-  if (text.find('-') == std::string_view::npos || text.find('~') != std::string_view::npos) return;
-  const std::string gemeint = gemeinte_notation(text, acetyl, amid, als_formel);
+  if (lesart.proforma || text.find('-') == std::string_view::npos || text.find('~') != std::string_view::npos) return;
+  const std::string gemeint = gemeinte_notation(text, lesart.acetyl, lesart.amid, lesart.als_formel);
   if (!gemeint.empty())
     hinweise.warnen("sieht aus wie Einbuchstabencode mit Bindestrichen; gemeint ist wohl " + gemeint);
 }

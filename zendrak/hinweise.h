@@ -37,10 +37,17 @@ Zuschnitt zuschneiden(std::string_view roh, bool bom_moeglich);
 // The warnings on what was cut.
 void zuschnitt_melden(const Zuschnitt &z, Hinweise &hinweise);
 
+// How a text is read, for the warnings on it.
+struct Lesart {
+  bool acetyl = false, amid = false;  // the ends a text without its own gets
+  bool als_formel = false;            // weighed as typed
+  bool proforma = false;              // read as ProForma, where dashes are its own
+};
+
 // The warnings on a trimmed text: UTF-8 characters, and one-letter code written with dashes (with what to write
-// instead; an end the text does not give gets Ace~ or ~NH2 as acetyl and amid say). A text weighed as a formula
-// (als_formel) is not warned where its chain could be one of elements alone (H-CN, CO-NH2).
-void text_pruefen(std::string_view text, bool acetyl, bool amid, bool als_formel, Hinweise &hinweise);
+// instead; an end the text does not give gets Ace~ or ~NH2 as the Lesart says). A text weighed as a formula is not
+// warned where its chain could be one of elements alone (H-CN, CO-NH2).
+void text_pruefen(std::string_view text, const Lesart &lesart, Hinweise &hinweise);
 
 // Whether the bytes are valid UTF-8 and hold a character beyond ASCII.
 bool ist_utf8_jenseits_ascii(std::string_view text);

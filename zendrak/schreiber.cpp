@@ -31,10 +31,45 @@ void zeile_zeigen(std::FILE *aus, const char *vorspann, std::string_view text) {
   std::fputc('\n', aus);
 }
 
-// The findings the text mode prints at one place: an error of the kernel after "Error: ", any other as it stands.
+// The findings the text mode prints at one place: an error of the kernel after "Error: ", a hint after "Hinweis: ",
+// any other as it stands.
 void meldungen_zeigen(std::FILE *aus, const Ergebnis &e, Meldung::Ort ort) {
   for (const Meldung &m : e.meldungen)
-    if (m.ort == ort) zeile_zeigen(aus, m.art == Meldung::Art::kernfehler ? "Error: " : "", m.text);
+    if (m.ort == ort)
+      zeile_zeigen(aus, m.art == Meldung::Art::kernfehler ? "Error: " : m.ort == Meldung::Ort::hinweis ? "Hinweis: " : "",
+                   m.text);
+}
+
+// Where a modification sits: the residue and its place (S5), or the terminus.
+std::string modifikationsort(const Modifikationsangabe &m, const Ergebnis &e) {
+  const std::size_t n = e.kette ? e.kette->size() : 0;
+  if (m.position == 0) return "N-Term";
+  if (m.rest == 0 || static_cast<std::size_t>(m.position) > n) return "C-Term";
+  return std::string(1, m.rest) + std::to_string(m.position);
+}
+
+// What a modification is: its name, or its formula, or the mass shift.
+std::string modifikationsname(const Modifikationsangabe &m) {
+  if (!m.name.empty()) return m.name;
+  if (m.formel) return "Formula:" + *m.formel;
+  std::array<char, 48> t{};
+  std::snprintf(t.data(), t.size(), "%+.6g", m.mono);
+  return t.data();
+}
+
+// "Modifikation: S5 Phospho (UNIMOD:21) HO3P +79.966", the delta monoisotopic.
+void modifikationen_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
+  for (const Modifikationsangabe &m : e.modifikationen) {
+    std::string zeile = "Modifikation: " + modifikationsort(m, e) + " ";
+    if (!m.name.empty()) {
+      zeile += m.name;
+      if (!m.accession.empty()) zeile += " (" + m.accession + ")";
+      zeile += " " + *m.formel;
+    } else {
+      zeile += m.formel ? "Formel " + *m.formel : std::string("Massenverschiebung");
+    }
+    std::fprintf(aus, "%s %+.*f\n", zeile.c_str(), stellen, m.mono);
+  }
 }
 
 // Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster. A C++ library without
@@ -377,6 +412,31 @@ void json_harzangabe(std::string &aus, const std::optional<Harzangabe> &harz) {
   json_ganz(h.schluessel("mg"), harz->mg);
 }
 
+// The modifications of a ProForma result; null for a text refused or with an error.
+void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen) {
+  if (!zahlen || !e.mittel) {
+    aus += "null";
+    return;
+  }
+  aus += '[';
+  for (std::size_t i = 0; i < e.modifikationen.size(); ++i) {
+    const Modifikationsangabe &m = e.modifikationen[i];
+    if (i > 0) aus += ',';
+    Objekt o(aus);
+    json_ganz(o.schluessel("position"), m.position);
+    if (m.rest != 0)
+      json_text(o.schluessel("residue"), std::string_view(&m.rest, 1));
+    else
+      o.schluessel("residue") += "null";
+    json_text_oder_null(o.schluessel("name"), m.name.empty() ? std::nullopt : std::optional(m.name));
+    json_text_oder_null(o.schluessel("accession"), m.accession.empty() ? std::nullopt : std::optional(m.accession));
+    json_text_oder_null(o.schluessel("formula"), m.formel);
+    json_zahl(o.schluessel("monoisotopic_delta"), m.mono);
+    json_zahl(o.schluessel("average_delta"), m.mittel);
+  }
+  aus += ']';
+}
+
 // What a result without numbers shows in their place.
 const std::optional<double> keine_zahl;
 const std::optional<std::string> kein_text;
@@ -389,6 +449,7 @@ class JsonSchreiber : public Datenschreiber {
   void anfang(const Datenkopf &k) override {
     mz_ = k.einstellungen->mz_ladungen > 0;
     muster_ = k.einstellungen->isotopenmuster;
+    proforma_ = k.einstellungen->proforma;
     std::string t;
     t += "{\"format\":2,\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
     {
@@ -404,6 +465,7 @@ class JsonSchreiber : public Datenschreiber {
       json_wahr(o.schluessel("variable_concentration"), e.variable_konzentration);
       json_text(o.schluessel("order"), e.nach_code ? "letter" : "alphabetical");
       json_wahr(o.schluessel("formula"), k.formel);
+      json_wahr(o.schluessel("proforma"), e.proforma);
     }
     t += ",\"results\":[\n";
     schreibe(t);
@@ -444,6 +506,7 @@ class JsonSchreiber : public Datenschreiber {
         else
           o.schluessel("isotope_pattern") += "null";
       }
+      if (proforma_) json_modifikationen(o.schluessel("modifications"), e, zahlen);
     }
     if (t.size() >= 65536) leeren();
   }
@@ -479,6 +542,7 @@ class JsonSchreiber : public Datenschreiber {
   bool erstes_ = true;
   bool mz_ = false;
   bool muster_ = false;
+  bool proforma_ = false;
 };
 
 // Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
@@ -606,12 +670,14 @@ class CsvSchreiber : public Datenschreiber {
   void anfang(const Datenkopf &k) override {
     ladungen_ = k.einstellungen->mz_ladungen;
     muster_ = k.einstellungen->isotopenmuster;
+    proforma_ = k.einstellungen->proforma;
     for (const Spalte &s : spalten) {
       if (&s != spalten) block_ += ',';
       block_ += s.name;
     }
     for (int z = 1; z <= ladungen_; ++z) block_ += ",mz_" + std::to_string(z);
     if (muster_) block_ += ",most_abundant_mass";
+    if (proforma_) block_ += ",modifications";
     block_ += '\n';
   }
 
@@ -621,13 +687,23 @@ class CsvSchreiber : public Datenschreiber {
       if (&s != spalten) block_ += ',';
       s.feld(block_, e, zahlen);
     }
-    for (std::size_t z = 1; z <= static_cast<std::size_t>(ladungen_); ++z) {
+    for (int z = 1; z <= ladungen_; ++z) {
       block_ += ',';
-      if (zahlen && z <= e.mz.size()) csv_zahl(block_, e.mz[z - 1].iso);
+      const auto l = std::find_if(e.mz.begin(), e.mz.end(), [z](const Ladung &x) { return x.z == z; });
+      if (zahlen && l != e.mz.end()) csv_zahl(block_, l->iso);
     }
     if (muster_) {
       block_ += ',';
       if (zahlen && e.muster && e.muster->daten) csv_zahl(block_, e.muster->daten->haeufigste);
+    }
+    if (proforma_) {
+      block_ += ',';
+      std::string liste;  // "M2 Oxidation;S7 Phospho"
+      for (const Modifikationsangabe &m : e.modifikationen) {
+        if (!liste.empty()) liste += ';';
+        liste += modifikationsort(m, e) + " " + modifikationsname(m);
+      }
+      if (zahlen) csv_text(block_, liste);
     }
     block_ += '\n';
     if (block_.size() >= 65536) leeren();  // rows gathered and written a block at a time
@@ -648,20 +724,27 @@ class CsvSchreiber : public Datenschreiber {
   std::string block_;
   int ladungen_ = 0;
   bool muster_ = false;
+  bool proforma_ = false;
 };
 
 }  // namespace
 
 void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) {
   zeile_zeigen(aus, "Eingegebene Formel: ", *e.notation);
+  if (!e.mittel) {  // a ProForma text refused: its message alone
+    meldungen_zeigen(aus, e, Meldung::Ort::vor_masse);
+    return;
+  }
   if (*e.normiert != *e.notation) zeile_zeigen(aus, "Normierte Formel: ", *e.normiert);
+  meldungen_zeigen(aus, e, Meldung::Ort::hinweis);
   meldungen_zeigen(aus, e, Meldung::Ort::vor_masse);
   massenzeile(aus, s.stellen, *e.mittel, *e.iso);
   meldungen_zeigen(aus, e, Meldung::Ort::vor_summe);
-  zeile_zeigen(aus, "Summenformel: ", *e.summe);
-  zeile_zeigen(aus, "Summenformel mit Seitenketten-Schutzgruppen: ", *e.summe_sg);
+  zeile_zeigen(aus, "Summenformel: ", e.summe ? *e.summe : "");
+  zeile_zeigen(aus, "Summenformel mit Seitenketten-Schutzgruppen: ", e.summe_sg ? *e.summe_sg : "");
   std::fputs("MG mit Seitenketten: ", aus);
   massenzeile(aus, s.stellen, *e.mittel_sg, *e.iso_sg);
+  modifikationen_zeigen(aus, s.stellen, e);
   mz_zeigen(aus, s.stellen, e);
   muster_zeigen(aus, s.stellen, e);
 }

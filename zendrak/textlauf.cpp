@@ -104,6 +104,34 @@ void chemikalienverbrauch(Lauf &l) {
   bericht_drucken(l.aus, bericht_berechnen(zaehlung, e, e.ansatzgroesse, l.ersteaminos));
 }
 
+// --proforma: the first text (the argument, a line at the prompt, or the batch file's first line) weighed and shown;
+// no formula loop and no report. Status 3 when it carries an error.
+int proforma_lauf(Lauf &l, const Aufruf &a) {
+  const bool stapel = l.einstellungen.stapel;
+  if (a.erstes != nullptr && std::strlen(a.erstes) > hoechstlaenge) {
+    std::fputs(zu_lang, l.aus);
+    return 1;
+  }
+  setze(l.zeile, a.erstes != nullptr ? a.erstes : "");
+  if (l.zeile[0] == '\0') {
+    std::fputs(stapel ? "Datei mit mehreren Peptiden: " : "ProForma: ", l.aus);
+    switch (stapel ? lies_wort(l.ein, l.zeile) : lies_zeile(l.ein, l.zeile)) {
+      case Wort::ende: std::fputs("\nKeine Eingabe.\n", l.aus); return 1;
+      case Wort::ueberlang: std::fputs(zu_lang, l.aus); return 1;
+      case Wort::gelesen: break;
+    }
+  }
+  if (stapel) {
+    const int status = stapel_oeffnen(l, l.aus);
+    if (status != 0) return status;
+  }
+  Ergebnis e;
+  const std::string_view text = l.zeile.data();
+  proforma_wiegen({1, text, text, std::nullopt, false}, l.einstellungen, e);
+  ergebnis_zeigen(l.aus, l.einstellungen, e);
+  return e.hat_fehler() ? 3 : 0;
+}
+
 }  // namespace
 
 int textlauf(Lauf &l, const Aufruf &a) {
@@ -111,6 +139,7 @@ int textlauf(Lauf &l, const Aufruf &a) {
     usage(l, l.aus);
     return 0;
   }
+  if (l.einstellungen.proforma) return proforma_lauf(l, a);
   const int status = eingabe(l, a.erstes, a.formel);
   if (status >= 0) return status;
   if (a.formel && l.einstellungen.stapel) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "kernzustand.h"
@@ -131,6 +132,8 @@ Text wie_getippt(long long zeile, std::string_view text) {
 }
 
 void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
+  e.proforma = false;
+  e.modifikationen.clear();
   e.zeile = t.zeile;
   e.eingabe.assign(t.eingabe.substr(0, hoechstlaenge));
   e.notation = t.notation;
@@ -148,6 +151,92 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.muster.reset();
   if (s.isotopenmuster) muster_berechnen(e.notation->c_str(), e);
   harz_bestimmen(t, s, e);
+}
+
+void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
+  e.zeile = t.zeile;
+  e.eingabe.assign(t.eingabe.substr(0, hoechstlaenge));
+  e.notation = t.notation;
+  e.meldungen.clear();
+  e.schlicht = false;
+  e.proforma = true;
+  e.modifikationen.clear();
+  e.mz.clear();
+  e.muster.reset();
+  e.harz.reset();
+  const auto peptid = std::make_unique<mgkern_proforma>();  // large for a stack
+  std::array<mgkern_modifikation, 64> mods;
+  int gelesen = -1;
+  {
+    Kernzustand k;
+    k.schritt();
+    gelesen = proforma_lesen(t.notation.data(), t.notation.size(), peptid.get(), mods.data(), mods.size());
+    melden(e, Meldung::Art::kernfehler, Meldung::Ort::vor_masse, k.fehler());
+  }
+  if (gelesen != 0) {  // refused: the message, no numbers
+    e.normiert.reset();
+    e.kette.reset();
+    e.mittel = e.iso = e.mittel_sg = e.iso_sg = std::nullopt;
+    e.summe = e.summe_sg = std::nullopt;
+    return;
+  }
+  for (std::string_view h = peptid->hinweise; !h.empty();) {
+    const std::size_t ende = std::min(h.find('\n'), h.size());
+    melden(e, Meldung::Art::warnung, Meldung::Ort::hinweis, h.substr(0, ende));
+    h.remove_prefix(std::min(ende + 1, h.size()));
+  }
+  e.normiert = peptid->kanonisch;
+  e.kette = peptid->kette;
+  e.mittel = peptid->mittel;
+  e.iso = peptid->iso;
+  e.mittel_sg = peptid->mittel_sg;
+  e.iso_sg = peptid->iso_sg;
+  if (peptid->mit_summe != 0) {
+    e.summe = peptid->summe;
+    e.summe_sg = peptid->summe_sg;
+  } else {
+    e.summe = e.summe_sg = std::nullopt;
+  }
+  const std::size_t n = std::strlen(peptid->kette);
+  std::vector<mgkern_modifikation> alle(mods.begin(), mods.begin() + static_cast<std::ptrdiff_t>(
+                                                                        std::min(peptid->anzahl_modifikationen, mods.size())));
+  if (peptid->anzahl_modifikationen > mods.size()) {  // read again with room for all
+    alle.resize(peptid->anzahl_modifikationen);
+    Kernzustand k;
+    proforma_lesen(t.notation.data(), t.notation.size(), peptid.get(), alle.data(), alle.size());
+  }
+  for (const mgkern_modifikation &m : alle) {
+    Modifikationsangabe &a = e.modifikationen.emplace_back();
+    a.position = m.position;
+    a.rest = m.rest;
+    a.name = m.name != nullptr ? m.name : "";
+    a.accession = m.accession != nullptr ? m.accession : "";
+    if (m.nur_masse == 0) a.formel = m.formel;
+    a.mono = m.delta_mono;
+    a.mittel = m.delta_mittel;
+  }
+  if (!std::isfinite(*e.mittel) || !std::isfinite(*e.iso) || !std::isfinite(*e.mittel_sg) || !std::isfinite(*e.iso_sg))
+    melden(e, Meldung::Art::fehler, Meldung::Ort::nur_daten, "Masse nicht endlich");
+  // A charge state in the text (/2) asks for that charge alone.
+  const int von = peptid->ladung > 0 ? peptid->ladung : 1;
+  const int bis = peptid->ladung > 0 ? peptid->ladung : s.mz_ladungen;
+  if (s.mz_ladungen > 0)
+    for (int z = von; z <= bis; ++z) e.mz.push_back({z, mz_berechnen(*e.iso, z), mz_berechnen(*e.mittel, z)});
+  if (s.isotopenmuster && peptid->musterformel[0] != '\0') {
+    muster_berechnen(peptid->musterformel, e);
+  } else if (s.isotopenmuster) {  // a mass shift, which its hint names, or isotopes
+    e.muster.emplace();
+    if (peptid->mit_summe != 0)
+      melden(e, Meldung::Art::warnung, Meldung::Ort::muster, "kein Isotopenmuster (Isotope in der Formel)");
+  }
+  // The resin of a chain that ends in one of the notation's residues.
+  const char letzter = n > 0 ? peptid->kette[n - 1] : '\0';
+  if (letzter >= 'A' && letzter <= 'Z' && letzter != 'U' && letzter != 'O' && letzter != 'X' && letzter != 'B' &&
+      letzter != 'J' && letzter != 'Z') {
+    Harzangabe &h = e.harz.emplace();
+    harzname(h.name, peptid->amid != 0, einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(letzter));
+    h.mg = ganzzahl(1000 * s.ansatzgroesse / s.harzbelad + 0.5);
+  }
 }
 
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e) {

@@ -16,7 +16,7 @@ namespace zendrak {
 // A finding of the weighing. The text mode prints it where its place says, an error of the kernel after "Error: ".
 struct Meldung {
   enum class Art { kernfehler, fehler, warnung };
-  enum class Ort { vor_masse, vor_summe, muster, nur_daten };
+  enum class Ort { vor_masse, vor_summe, muster, nur_daten, hinweis };  // hinweis: before the masses, as a Hinweis
   Art art;
   Ort ort;
   std::string text;
@@ -32,6 +32,16 @@ struct Harzangabe {
 struct Ladung {
   int z;
   double iso, mittel;  // m/z
+};
+
+// A modification of a ProForma text, as the kernel resolved it.
+struct Modifikationsangabe {
+  int position;                        // 1 to n the residue, 0 the N-terminus, n + 1 the C-terminus
+  char rest;                           // 0 at a terminus
+  std::string name;                    // as Unimod spells it; empty for a formula or a mass shift
+  std::string accession;               // empty for none
+  std::optional<std::string> formel;   // in ProForma's formula syntax; none for a mass shift
+  double mono, mittel;                 // the delta (u)
 };
 
 struct Isotopenmuster {
@@ -61,6 +71,8 @@ struct Ergebnis {
   std::optional<Harzangabe> harz;        // of a peptide whose chain is capitals alone
   std::vector<Ladung> mz;                // with --mz
   std::optional<Isotopenmuster> muster;  // with --isotope
+  bool proforma = false;                 // read as ProForma: the modifications below
+  std::vector<Modifikationsangabe> modifikationen;
 
   bool ohne_meldungen() const { return vorab.empty() && meldungen.empty(); }
   bool hat_fehler() const { return !ohne_meldungen() && fehler_unter_meldungen(); }
@@ -84,6 +96,9 @@ Text wie_getippt(long long zeile, std::string_view text);
 // Weighs the text as the settings ask, into e (whose buffers are reused). Takes the kernel's one pass for a
 // peptide in plain notation, its general scans for any other text: the same results either way.
 void wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
+
+// Weighs a text read as ProForma, into e. A text the kernel refuses has its message as the one error.
+void proforma_wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 
 // The result of a text that could not be read: too long.
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e);

@@ -23,6 +23,10 @@ int lauf(Lauf &l, int argc, char **argv) {
     std::fprintf(l.fehl, "%s\n", a.fehler.c_str());
     return 2;
   }
+  if (l.einstellungen.proforma && (a.formel || l.amidflag != 0 || l.acetylflag != 0)) {
+    std::fputs("--proforma schliesst --formula, -n und -e aus: die Enden stehen im ProForma-Text.\n", l.fehl);
+    return 2;
+  }
   if (a.json || a.csv) return datenlauf(l, a);
   return textlauf(l, a);
 }

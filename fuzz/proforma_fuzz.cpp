@@ -1,0 +1,43 @@
+// Any bytes as a ProForma text into the kernel's reader: with a message buffer and a list of modifications of the
+// sizes the first byte chooses, each exactly that large on the heap; a text the reader takes it takes again in its
+// canonical form, with the same masses.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mgkern.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
+  if (groesse < 1) return 0;
+  const std::size_t meldegroesse = daten[0] % 24;  // 0: no buffer
+  const std::size_t platz = daten[0] / 24 % 8;     // room for 0 to 7 modifications
+  const std::string text(reinterpret_cast<const char *>(daten + 1), groesse - 1);
+
+  std::vector<char> fehler(meldegroesse), warnung(meldegroesse);
+  error_reset_n(fehler.data(), meldegroesse, warnung.data(), meldegroesse);
+  const auto peptid = std::make_unique<mgkern_proforma>();
+  std::vector<mgkern_modifikation> mods(platz);
+  const int status = proforma_lesen(text.data(), text.size(), peptid.get(), mods.data(), mods.size());
+  if (status != 0) {
+    if (peptid->mittel != 0.0 || get_errorflag() == 0) std::abort();  // refused: nothing weighed, and said
+    return 0;
+  }
+  for (const char *t : {peptid->summe, peptid->summe_sg, peptid->kette, peptid->kanonisch, peptid->hinweise})
+    if (std::memchr(t, '\0', 1024) == nullptr) std::abort();
+
+  // The canonical text reads back as the same peptide.
+  const auto wieder = std::make_unique<mgkern_proforma>();
+  error_reset_n(nullptr, 0, nullptr, 0);
+  if (proforma_lesen(peptid->kanonisch, sizeof peptid->kanonisch, wieder.get(), nullptr, 0) != 0) std::abort();
+  const auto gleich = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  if (std::strcmp(wieder->kanonisch, peptid->kanonisch) != 0 || std::strcmp(wieder->summe, peptid->summe) != 0 ||
+      !gleich(wieder->mittel, peptid->mittel) || !gleich(wieder->iso_sg, peptid->iso_sg))
+    std::abort();
+  error_reset_n(nullptr, 0, nullptr, 0);
+  return 0;
+}
