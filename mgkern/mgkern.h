@@ -193,20 +193,20 @@ struct mgkern_modifikation {
   double delta_mittel;
 };
 struct mgkern_proforma {
-  double mittel, iso;       /* the whole peptide: the notation's masses plus the deltas */
-  double mittel_sg, iso_sg; /* the same with side-chain protecting groups; modified residues unprotected */
-  int mit_summe;            /* 1: the sum formulas below; 0: a mass shift leaves none */
-  char summe[MGKERN_FORMEL_GROESSE];    /* in the program's order, isotopes after the elements ("[13C6]") */
+  double mittel, iso;                /* the whole peptide: the notation's masses plus the deltas */
+  double mittel_sg, iso_sg;          /* the same with side-chain protecting groups; modified residues unprotected */
+  int mit_summe;                     /* 1: the sum formulas below; 0: a mass shift leaves none */
+  char summe[MGKERN_FORMEL_GROESSE]; /* in the program's order, isotopes after the elements ("[13C6]") */
   char summe_sg[MGKERN_FORMEL_GROESSE];
   char musterformel[MGKERN_FORMEL_GROESSE]; /* the formula for isotopenmuster; "" with isotopes or a shift */
   char kette[MGKERN_FORMEL_GROESSE];        /* the residues' one-letter codes, X included */
-  char notation[512];       /* the unmodified peptide in peptide notation whose masses are the base */
-  char kanonisch[1024];     /* the text as read: residues upper case, names as the table spells them */
-  char hinweise[1024];      /* warnings, one per line without a final line end; "" for none */
-  int ladung;               /* the charge state after '/', 1 to 50; 0 for none */
-  int vernetzt;             /* 1: a cross-link (a disulfide bridge) */
-  int acetyl;               /* 1: the N-terminus is Acetyl alone, weighed as Ace */
-  int amid;                 /* 1: the C-terminus is Amidated alone, weighed as NH2 */
+  char notation[512];                       /* the unmodified peptide in peptide notation whose masses are the base */
+  char kanonisch[1024];                     /* the text as read: residues upper case, names as the table spells them */
+  char hinweise[1024];                      /* warnings, one per line without a final line end; "" for none */
+  int ladung;                               /* the charge state after '/', 1 to 50; 0 for none */
+  int vernetzt;                             /* 1: a cross-link (a disulfide bridge) */
+  int acetyl;                               /* 1: the N-terminus is Acetyl alone, weighed as Ace */
+  int amid;                                 /* 1: the C-terminus is Amidated alone, weighed as NH2 */
   size_t anzahl_modifikationen;
 };
 /* Reads a ProForma text (up to its first NUL or laenge characters) and weighs it: fills *peptid, and the first

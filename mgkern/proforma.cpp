@@ -19,8 +19,8 @@ namespace {
 
 using namespace mgkern;
 
-constexpr std::size_t hoechstens_isotope = 16;      // kinds of isotope in one composition
-constexpr long long hoechste_anzahl = 1000000;      // of one atom in a formula
+constexpr std::size_t hoechstens_isotope = 16;  // kinds of isotope in one composition
+constexpr long long hoechste_anzahl = 1000000;  // of one atom in a formula
 constexpr std::size_t hoechstens_modifikationen = 400;
 constexpr std::size_t hoechstens_reste = MGKERN_FORMEL_GROESSE - 1;  // a text holds no more
 
@@ -92,13 +92,30 @@ double elementmasse(std::size_t element, int modus) {
   return laenge == s.size() ? masse : 0.0;
 }
 
+// The isotopes of a composition by mass number, then element: the order they are written and weighed in, whatever
+// the order they were read in.
+std::array<std::size_t, hoechstens_isotope> isotopenfolge(const Zusammensetzung &z) {
+  std::array<std::size_t, hoechstens_isotope> folge{};
+  for (std::size_t i = 0; i < z.anzahl_isotope; ++i) folge[i] = i;
+  std::sort(folge.begin(), folge.begin() + static_cast<std::ptrdiff_t>(z.anzahl_isotope),
+            [&](std::size_t a, std::size_t b) {
+              const auto &x = z.isotope[a];
+              const auto &y = z.isotope[b];
+              return x.massenzahl != y.massenzahl ? x.massenzahl < y.massenzahl : x.element < y.element;
+            });
+  return folge;
+}
+
 // The mass of a composition: elements from the kernel's table, isotopes by NIST.
 double masse_von(const Zusammensetzung &z, int modus) {
   double masse = 0.0;
   for (std::size_t e = 0; e < anzahl_elemente; ++e)
     if (z.elemente[e] != 0) masse += static_cast<double>(z.elemente[e]) * elementmasse(e, modus);
-  for (std::size_t i = 0; i < z.anzahl_isotope; ++i)
-    masse += static_cast<double>(z.isotope[i].anzahl) * isotopenmasse(z.isotope[i].element, z.isotope[i].massenzahl);
+  const auto folge = isotopenfolge(z);
+  for (std::size_t i = 0; i < z.anzahl_isotope; ++i) {
+    const auto &iso = z.isotope[folge[i]];
+    masse += static_cast<double>(iso.anzahl) * isotopenmasse(iso.element, iso.massenzahl);
+  }
   return masse;
 }
 
@@ -156,17 +173,10 @@ std::string proforma_formel(const Zusammensetzung &z) {
     text += elemente[reihe[i]];
     if (z.elemente[reihe[i]] != 1) zahl_anhaengen(text, z.elemente[reihe[i]]);
   }
-  std::array<std::size_t, hoechstens_isotope> folge{};
-  std::size_t m = 0;
-  for (std::size_t i = 0; i < z.anzahl_isotope; ++i)
-    if (z.isotope[i].anzahl != 0) folge[m++] = i;
-  std::sort(folge.begin(), folge.begin() + static_cast<std::ptrdiff_t>(m), [&](std::size_t a, std::size_t b) {
-    const auto &x = z.isotope[a];
-    const auto &y = z.isotope[b];
-    return x.massenzahl != y.massenzahl ? x.massenzahl < y.massenzahl : x.element < y.element;
-  });
-  for (std::size_t i = 0; i < m; ++i) {
+  const auto folge = isotopenfolge(z);
+  for (std::size_t i = 0; i < z.anzahl_isotope; ++i) {
     const auto &iso = z.isotope[folge[i]];
+    if (iso.anzahl == 0) continue;
     text += '[';
     zahl_anhaengen(text, iso.massenzahl);
     text += elemente[iso.element];
@@ -233,10 +243,10 @@ struct Mod {
   Zusammensetzung atome;
   bool nur_masse = false;  // a mass shift, without a composition
   double verschiebung = 0.0;
-  std::string formel;       // in ProForma's formula syntax
-  std::string kanonisch;    // as the canonical text writes it, brackets included
-  std::string vernetzung;   // the #XL label, without '#'
-  std::size_t stelle = 0;   // where it begins in the text, from 1
+  std::string formel;      // in ProForma's formula syntax
+  std::string kanonisch;   // as the canonical text writes it, brackets included
+  std::string vernetzung;  // the #XL label, without '#'
+  std::size_t stelle = 0;  // where it begins in the text, from 1
 };
 
 struct Rest {
@@ -616,7 +626,8 @@ bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
   };
   for (std::size_t i = 0; i < mods.size(); ++i) {
     Mod &m = mods[i];
-    if (m.eintrag == disulfid && m.vernetzung.empty()) return melden("Disulfide ohne #XL", m.stelle, "nicht unterstuetzt");
+    if (m.eintrag == disulfid && m.vernetzung.empty())
+      return melden("Disulfide ohne #XL", m.stelle, "nicht unterstuetzt");
     if (m.vernetzung.empty()) continue;
     if (m.position == 0 || m.rest == 0) return melden("Vernetzung am Terminus", m.stelle, "nicht unterstuetzt");
     if (m.eintrag != disulfid && !m.kanonisch.empty())
@@ -634,8 +645,8 @@ bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
     if (paar.size() != 2)
       return melden("Vernetzung #" + mods[i].vernetzung, mods[i].stelle,
                     paar.size() == 1 ? "nur einmal verwendet" : "mehr als zweimal verwendet");
-    if (!benannt) return melden("Vernetzung #" + mods[i].vernetzung + " ohne Disulfide", mods[i].stelle,
-                                "nicht unterstuetzt");
+    if (!benannt)
+      return melden("Vernetzung #" + mods[i].vernetzung + " ohne Disulfide", mods[i].stelle, "nicht unterstuetzt");
     for (const std::size_t j : paar) {
       Mod &m = mods[j];
       m.kanonisch = (m.eintrag == disulfid ? std::string(disulfid->name) : std::string()) + "#" + m.vernetzung;
@@ -717,7 +728,8 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
   const Modifikation *amidiert = modifikation_nach_name("Amidated");
   const int n = static_cast<int>(l.reste.size());
   const auto allein = [&](int position, const Modifikation *m) {
-    const auto anzahl_dort = std::count_if(l.mods.begin(), l.mods.end(), [&](const Mod &x) { return x.position == position; });
+    const auto anzahl_dort =
+        std::count_if(l.mods.begin(), l.mods.end(), [&](const Mod &x) { return x.position == position; });
     return anzahl_dort == 1 && std::any_of(l.mods.begin(), l.mods.end(), [&](const Mod &x) {
              return x.position == position && x.eintrag == m && !x.nur_masse;
            });
@@ -784,7 +796,9 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
     if (m.eintrag != nullptr) {
       const char ort = m.position == 0 ? 'n' : m.position == n + 1 ? 'c' : m.rest;
       if (m.eintrag->stellen.find(ort) == std::string_view::npos) {
-        const std::string wo = m.position == 0 ? "N-Terminus" : m.position == n + 1 ? "C-Terminus" : std::string(1, m.rest);
+        const std::string wo = m.position == 0       ? "N-Terminus"
+                               : m.position == n + 1 ? "C-Terminus"
+                                                     : std::string(1, m.rest);
         hinweis(hinweise, std::string(m.eintrag->name) + " an " + wo + " ungewoehnlich");
       }
     }
@@ -849,8 +863,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
     peptid->iso_sg = peptid->iso + masse_von(schutz, 1);
   }
   const std::string kanon = kanonisch_schreiben(l);
-  if (!kopieren(peptid->kanonisch, kanon) || !kopieren(peptid->kette, kette) ||
-      !kopieren(peptid->notation, notation)) {
+  if (!kopieren(peptid->kanonisch, kanon) || !kopieren(peptid->kette, kette) || !kopieren(peptid->notation, notation)) {
     *peptid = mgkern_proforma{};
     fehler1("ProForma: Text zu lang");
     return -1;

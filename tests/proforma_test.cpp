@@ -23,13 +23,15 @@ class ProForma : public KernTest {
     return g;
   }
   // The masses --formula gives the formula.
-  static double formelmasse(const std::string &formel, int modus) { return calculate_mol_weight(formel.c_str(), modus); }
+  static double formelmasse(const std::string &formel, int modus) {
+    return calculate_mol_weight(formel.c_str(), modus);
+  }
 };
 
 struct Fall {
   const char *text;
-  const char *summe;     // worked out by hand
-  const char *kanonisch; // nullptr: the text itself
+  const char *summe;      // worked out by hand
+  const char *kanonisch;  // nullptr: the text itself
 };
 
 // Modified peptides without isotopes: both masses are those of the sum formula.

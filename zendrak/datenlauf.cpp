@@ -85,7 +85,8 @@ class Datenlauf {
   // A text read as ProForma, each with its own ends.
   void proforma_text(long long nummer, std::string_view text, bool erstes = false) {
     const Zuschnitt z = zuschneiden(text, erstes);
-    if (vorpruefen(nummer, text, z, {.proforma = true})) proforma_wiegen({nummer, text, z.text, std::nullopt, false}, l_.einstellungen, e_);
+    if (vorpruefen(nummer, text, z, {.proforma = true}))
+      proforma_wiegen({nummer, text, z.text, std::nullopt, false}, l_.einstellungen, e_);
     melden(false);
   }
 

@@ -36,7 +36,10 @@ void zeile_zeigen(std::FILE *aus, const char *vorspann, std::string_view text) {
 void meldungen_zeigen(std::FILE *aus, const Ergebnis &e, Meldung::Ort ort) {
   for (const Meldung &m : e.meldungen)
     if (m.ort == ort)
-      zeile_zeigen(aus, m.art == Meldung::Art::kernfehler ? "Error: " : m.ort == Meldung::Ort::hinweis ? "Hinweis: " : "",
+      zeile_zeigen(aus,
+                   m.art == Meldung::Art::kernfehler ? "Error: "
+                   : m.ort == Meldung::Ort::hinweis  ? "Hinweis: "
+                                                     : "",
                    m.text);
 }
 

@@ -198,8 +198,8 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     e.summe = e.summe_sg = std::nullopt;
   }
   const std::size_t n = std::strlen(peptid->kette);
-  std::vector<mgkern_modifikation> alle(mods.begin(), mods.begin() + static_cast<std::ptrdiff_t>(
-                                                                        std::min(peptid->anzahl_modifikationen, mods.size())));
+  std::vector<mgkern_modifikation> alle(
+      mods.begin(), mods.begin() + static_cast<std::ptrdiff_t>(std::min(peptid->anzahl_modifikationen, mods.size())));
   if (peptid->anzahl_modifikationen > mods.size()) {  // read again with room for all
     alle.resize(peptid->anzahl_modifikationen);
     Kernzustand k;

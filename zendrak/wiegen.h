@@ -36,12 +36,12 @@ struct Ladung {
 
 // A modification of a ProForma text, as the kernel resolved it.
 struct Modifikationsangabe {
-  int position;                        // 1 to n the residue, 0 the N-terminus, n + 1 the C-terminus
-  char rest;                           // 0 at a terminus
-  std::string name;                    // as Unimod spells it; empty for a formula or a mass shift
-  std::string accession;               // empty for none
-  std::optional<std::string> formel;   // in ProForma's formula syntax; none for a mass shift
-  double mono, mittel;                 // the delta (u)
+  int position;                       // 1 to n the residue, 0 the N-terminus, n + 1 the C-terminus
+  char rest;                          // 0 at a terminus
+  std::string name;                   // as Unimod spells it; empty for a formula or a mass shift
+  std::string accession;              // empty for none
+  std::optional<std::string> formel;  // in ProForma's formula syntax; none for a mass shift
+  double mono, mittel;                // the delta (u)
 };
 
 struct Isotopenmuster {
