@@ -97,6 +97,18 @@ int main(void) {
     pruefe_text("Warnpuffer nach TcO4", warnung, "kein Isotopenmuster fuer Tc");
   }
 
+  /* A ProForma peptide: its sum formula and its modification, read from C. */
+  {
+    static struct mgkern_proforma peptid;
+    struct mgkern_modifikation mods[2];
+    error_reset(fehler, warnung);
+    pruefe_zahl("proforma_lesen", proforma_lesen("S[Phospho]", 10, &peptid, mods, 2), 0);
+    pruefe_text("proforma_lesen Summenformel", peptid.summe, "C3H8NO6P");
+    pruefe_text("proforma_lesen Modifikation", mods[0].name, "Phospho");
+    pruefe_zahl("proforma_lesen abgelehnt", proforma_lesen("{Hex}S", 6, &peptid, NULL, 0), -1);
+    pruefe_text("Fehlerpuffer nach {", fehler, "ProForma: labile Modifikation { an Stelle 1 nicht unterstuetzt");
+  }
+
   /* The parts of a text in notation, pointers into it, read to its NUL or up to a length. */
   {
     const char *text = "Ac~AGC~NH2";
