@@ -1,15 +1,17 @@
-// Test data for the whole-program benchmark, from a fixed seed: a batch file of peptides, or formulas to type.
+// Test data for the whole-program benchmark, from a fixed seed: a batch file of peptides, formulas to type, or the
+// same chains plain (ketten) and in ProForma with a modification on every tenth line (proforma).
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 int main(int argc, char **argv) {
-  if (argc != 3 || (std::string(argv[1]) != "stapel" && std::string(argv[1]) != "formeln")) {
-    std::fprintf(stderr, "usage: bench_daten stapel|formeln COUNT > FILE\n");
+  const std::string art = argc == 3 ? argv[1] : "";
+  if (art != "stapel" && art != "formeln" && art != "ketten" && art != "proforma") {
+    std::fprintf(stderr, "usage: bench_daten stapel|formeln|ketten|proforma COUNT > FILE\n");
     return 2;
   }
-  const bool stapel = std::string(argv[1]) == "stapel";
+  const bool stapel = art != "formeln";
   const long anzahl = std::strtol(argv[2], nullptr, 10);
   std::mt19937 zufall(20261212);
   const std::string reste = "ACDEFGHIKLMNPQRSTVWY";
@@ -24,7 +26,11 @@ int main(int argc, char **argv) {
     }
     std::string kette;
     for (std::size_t n = laenge(zufall); n > 0; --n) kette += reste[rest(zufall)];
-    if (stapel && i % 4 != 3) {
+    if (art == "ketten" || art == "proforma") {
+      if (art == "proforma" && i % 20 == 0) kette = "[Acetyl]-" + kette;
+      if (art == "proforma" && i % 20 == 10) kette.insert(1, "[Phospho]");
+      std::puts(kette.c_str());
+    } else if (stapel && i % 4 != 3) {
       std::puts(kette.c_str());
     } else {
       std::printf("%s~%s~%s\n", i % 8 < 4 ? "H" : "Ace", kette.c_str(), i % 3 ? "OH" : "NH2");

@@ -213,6 +213,12 @@ bool summenformel_schreiben(const Zusammensetzung &z, std::array<char, MGKERN_FO
 // ---------------------------------------------------------------------------------------------------------------
 // The reader
 
+// The entries the reader names, looked up once.
+const Modifikation *disulfid_eintrag() {
+  static const Modifikation *const eintrag = modifikation_nach_name("Disulfide");
+  return eintrag;
+}
+
 constexpr bool ist_buchstabe(char c) { return ist_gross(c) || ist_klein(c); }
 constexpr char gross(char c) { return ist_klein(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -450,7 +456,7 @@ bool Leser::einzeln(std::string_view teil, std::size_t stelle, Mod &mod, bool &a
   } else if (gleich_ohne_fall(vorsatz, "XLMOD") || gleich_ohne_fall(vorsatz, "X")) {
     const bool disulfid = gleich_ohne_fall(vorsatz, "XLMOD") ? rest == "02009" : gleich_ohne_fall(rest, "Disulfide");
     if (!disulfid) return unaufgeloest("Vokabular XLMOD");
-    setzen_eintrag(modifikation_nach_name("Disulfide"));
+    setzen_eintrag(disulfid_eintrag());
   } else if (gleich_ohne_fall(vorsatz, "MOD") || gleich_ohne_fall(vorsatz, "M") || gleich_ohne_fall(vorsatz, "RESID") ||
              gleich_ohne_fall(vorsatz, "R") || gleich_ohne_fall(vorsatz, "GNO") || gleich_ohne_fall(vorsatz, "G")) {
     return unaufgeloest("Vokabular " + std::string(vorsatz));
@@ -560,6 +566,7 @@ bool Leser::endterm(int position) {
 
 bool Leser::lesen() {
   if (t_.empty()) return fehler("Rest", 0, "erwartet");
+  reste.reserve(t_.size());
   if (t_.starts_with("(>")) return fehler("Name (>", 0);
   if (zeichen(0) == '<') return fehler("globale Modifikation <", 0);
   // Before the sequence: the N-terminal modifications, ended by '-'; unknown positions and labile ones refused.
@@ -618,7 +625,7 @@ namespace {
 
 // Cross-links: each #XL label on exactly two residues, as a disulfide, each of whose cysteines loses one H.
 bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
-  const Modifikation *disulfid = modifikation_nach_name("Disulfide");
+  const Modifikation *disulfid = disulfid_eintrag();
   const auto melden = [&](std::string_view was, std::size_t stelle, std::string_view wie) {
     meldung = "ProForma: " + std::string(was.substr(0, 32)) + " an Stelle " + std::to_string(stelle + 1) + " " +
               std::string(wie);
@@ -666,6 +673,14 @@ bool gleiche_formel(const Zerlegung &a, const Zerlegung &b) {
   return true;
 }
 
+// A result with nothing in it, without writing all its buffers.
+void leeren(mgkern_proforma &p) {
+  p.mittel = p.iso = p.mittel_sg = p.iso_sg = 0.0;
+  p.mit_summe = p.ladung = p.vernetzt = p.acetyl = p.amid = 0;
+  p.anzahl_modifikationen = 0;
+  for (char *text : {p.summe, p.summe_sg, p.musterformel, p.kette, p.notation, p.kanonisch, p.hinweise}) text[0] = '\0';
+}
+
 void hinweis(std::string &hinweise, std::string_view text) {
   if (!hinweise.empty()) hinweise += '\n';
   hinweise += text;
@@ -682,18 +697,19 @@ bool kopieren(char (&ziel)[N], std::string_view text) {
 // The canonical text: upper-case residues, each modification as resolved, the charge.
 std::string kanonisch_schreiben(const Leser &l) {
   std::string text;
-  const auto klammern = [&](int position) {
-    for (const Mod &m : l.mods)
-      if (m.position == position) text += "[" + m.kanonisch + "]";
-  };
+  text.reserve(l.reste.size() + 16);
   const int n = static_cast<int>(l.reste.size());
+  auto m = l.mods.begin();  // in the order of the text: N-terminus, residues, C-terminus
+  const auto klammern = [&](int position) {
+    for (; m != l.mods.end() && m->position == position; ++m) text.append("[").append(m->kanonisch).append("]");
+  };
   klammern(0);
   if (!text.empty()) text += '-';
   for (int i = 1; i <= n; ++i) {
     text += l.reste[static_cast<std::size_t>(i - 1)].buchstabe;
     klammern(i);
   }
-  if (std::any_of(l.mods.begin(), l.mods.end(), [&](const Mod &m) { return m.position == n + 1; })) {
+  if (m != l.mods.end()) {
     text += '-';
     klammern(n + 1);
   }
@@ -711,7 +727,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
     fehler1("ProForma: kein Text");
     return -1;
   }
-  *peptid = mgkern_proforma{};
+  leeren(*peptid);
   const std::string_view t(text, strnlen(text, laenge));
   Leser l(t);
   std::string meldung;
@@ -724,8 +740,8 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
 
   // The peptide in notation: the standard residues between the ends; an N-terminal Acetyl and a C-terminal
   // Amidated alone are the notation's Ace and NH2.
-  const Modifikation *acetyl = modifikation_nach_name("Acetyl");
-  const Modifikation *amidiert = modifikation_nach_name("Amidated");
+  static const Modifikation *const acetyl = modifikation_nach_name("Acetyl");
+  static const Modifikation *const amidiert = modifikation_nach_name("Amidated");
   const int n = static_cast<int>(l.reste.size());
   const auto allein = [&](int position, const Modifikation *m) {
     const auto anzahl_dort =
@@ -738,7 +754,10 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
   const bool nh2 = allein(n + 1, amidiert);
   std::string notation = ace ? "Ace~" : "H~";
   std::string kette;
+  notation.reserve(l.reste.size() + 8);
+  kette.reserve(l.reste.size());
   Zusammensetzung fremde;  // residues the notation has not: U, O
+  bool fremde_da = false;
   for (const Rest &r : l.reste) {
     kette += r.buchstabe;
     if (r.buchstabe == 'U')
@@ -747,18 +766,25 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
       fremde.dazu(pyrrolysin);
     else if (r.buchstabe != 'X')
       notation += r.buchstabe;
+    fremde_da = fremde_da || r.buchstabe == 'U' || r.buchstabe == 'O';
   }
   notation += nh2 ? "~NH2" : "~OH";
+  // Whether anything is beyond the notation's own ends: most texts are a plain peptide, whose values the notation
+  // gives whole.
+  const bool veraendert = fremde_da || std::any_of(l.mods.begin(), l.mods.end(), [&](const Mod &m) {
+                            return !((m.position == 0 && ace) || (m.position == n + 1 && nh2));
+                          });
 
   // The notation's values: the short way, as the program weighs a plain peptide; a chain of none of its residues
   // is water, or its ends.
   mgkern_peptidwerte werte{};
-  std::array<char, 3 * MGKERN_FORMEL_GROESSE> normiert{};
   Zusammensetzung basis, basis_sg;
-  if (notation.size() < 512 && peptidwerte(notation.c_str(), normiert.data(), normiert.size(), &werte) == 1) {
+  const bool werte_da = notation.size() < 512 && peptidwerte(notation.c_str(), nullptr, 0, &werte) == 1;
+  const bool ueber_atome = veraendert || !werte_da;  // the formulas come from the composition
+  if (werte_da && ueber_atome) {
     formel_zaehlen(werte.summe, basis);
     formel_zaehlen(werte.summe_sg, basis_sg);
-  } else {
+  } else if (!werte_da) {
     basis.dazu(ace ? std::span<const Atome>(ende_ace) : std::span<const Atome>(ende_h));
     basis.dazu(nh2 ? std::span<const Atome>(ende_nh2) : std::span<const Atome>(ende_oh));
     basis_sg = basis;
@@ -768,11 +794,15 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
 
   // The modifications: their deltas, the sites Unimod lists, the residues counted unprotected.
   std::string hinweise;
-  Zusammensetzung gesamt = basis, gesamt_sg = basis_sg;
-  gesamt.dazu(fremde);
-  gesamt_sg.dazu(fremde);
-  double mittel = werte.mittel + masse_von(fremde, 0);
-  double iso = werte.iso + masse_von(fremde, 1);
+  Zusammensetzung gesamt, gesamt_sg;
+  if (ueber_atome) {
+    gesamt = basis;
+    gesamt_sg = basis_sg;
+    gesamt.dazu(fremde);
+    gesamt_sg.dazu(fremde);
+  }
+  double mittel = werte.mittel + (fremde_da ? masse_von(fremde, 0) : 0.0);
+  double iso = werte.iso + (fremde_da ? masse_von(fremde, 1) : 0.0);
   double verschiebung = 0.0;
   bool nur_masse = false;
   std::vector<int> ungeschuetzt;
@@ -787,8 +817,10 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
       d_mittel = masse_von(m.atome, 0);
       d_iso = masse_von(m.atome, 1);
       if (!als_ende) {
-        gesamt.dazu(m.atome);
-        gesamt_sg.dazu(m.atome);
+        if (ueber_atome) {
+          gesamt.dazu(m.atome);
+          gesamt_sg.dazu(m.atome);
+        }
         mittel += d_mittel;
         iso += d_iso;
       }
@@ -807,8 +839,10 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
       const Bedeutung bloss = bedeutung(std::string_view(&m.rest, 1), true, false);
       const Bedeutung geschuetzt = bedeutung(std::string_view(&m.rest, 1), true, true);
       if (bloss.formel != nullptr && geschuetzt.formel != nullptr) {
-        gesamt_sg.dazu(*geschuetzt.formel, -1);
-        gesamt_sg.dazu(*bloss.formel, 1);
+        if (ueber_atome) {
+          gesamt_sg.dazu(*geschuetzt.formel, -1);
+          gesamt_sg.dazu(*bloss.formel, 1);
+        }
         ungeschuetzt.push_back(m.position);
         if (!gleiche_formel(*bloss.formel, *geschuetzt.formel))
           hinweis(hinweise, std::string(1, m.rest) + std::to_string(m.position) +
@@ -837,14 +871,15 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
   peptid->iso = iso + verschiebung;
 
   std::array<char, MGKERN_FORMEL_GROESSE> summe{}, summe_sg{};
-  const bool veraendert =  // beyond the notation's own ends
-      fremde.elemente != Zusammensetzung{}.elemente || std::any_of(l.mods.begin(), l.mods.end(), [&](const Mod &m) {
-        return !((m.position == 0 && ace) || (m.position == n + 1 && nh2));
-      });
   if (nur_masse) {
     hinweis(hinweise, "Massenverschiebung ohne Formel: keine Summenformel, kein Isotopenmuster");
+  } else if (!ueber_atome) {
+    peptid->mit_summe = 1;
+    kopieren(peptid->summe, werte.summe);
+    kopieren(peptid->summe_sg, werte.summe_sg);
+    kopieren(peptid->musterformel, werte.summe);
   } else if (!summenformel_schreiben(gesamt, summe) || !summenformel_schreiben(gesamt_sg, summe_sg)) {
-    *peptid = mgkern_proforma{};
+    leeren(*peptid);
     fehler1("ProForma: Summenformel mit negativer Anzahl");
     return -1;
   } else {
@@ -853,7 +888,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
     kopieren(peptid->summe_sg, summe_sg.data());
     if (!gesamt.hat_isotope()) kopieren(peptid->musterformel, summe.data());
   }
-  if (!veraendert) {  // as the program weighs the same peptide in notation, to the bit
+  if (!ueber_atome) {  // as the program weighs the same peptide in notation, to the bit
     peptid->mittel_sg = werte.mittel_sg;
     peptid->iso_sg = werte.iso_sg;
   } else {  // the protecting groups of the residues left unmodified, added to the whole
@@ -864,7 +899,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
   }
   const std::string kanon = kanonisch_schreiben(l);
   if (!kopieren(peptid->kanonisch, kanon) || !kopieren(peptid->kette, kette) || !kopieren(peptid->notation, notation)) {
-    *peptid = mgkern_proforma{};
+    leeren(*peptid);
     fehler1("ProForma: Text zu lang");
     return -1;
   }

@@ -164,8 +164,9 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.mz.clear();
   e.muster.reset();
   e.harz.reset();
-  const auto peptid = std::make_unique<mgkern_proforma>();  // large for a stack
-  std::array<mgkern_modifikation, 64> mods;
+  // Large for a stack, and kept from one text to the next (the kernel is used from one thread).
+  static const auto peptid = std::make_unique<mgkern_proforma>();
+  static std::array<mgkern_modifikation, 64> mods;
   int gelesen = -1;
   {
     Kernzustand k;
