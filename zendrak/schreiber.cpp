@@ -43,38 +43,6 @@ void meldungen_zeigen(std::FILE *aus, const Ergebnis &e, Meldung::Ort ort) {
                    m.text);
 }
 
-// Where a modification sits: the residue and its place (S5), or the terminus.
-std::string modifikationsort(const Modifikationsangabe &m, const Ergebnis &e) {
-  const std::size_t n = e.kette ? e.kette->size() : 0;
-  if (m.position == 0) return "N-Term";
-  if (m.rest == 0 || static_cast<std::size_t>(m.position) > n) return "C-Term";
-  return std::string(1, m.rest) + std::to_string(m.position);
-}
-
-// What a modification is: its name, or its formula, or the mass shift.
-std::string modifikationsname(const Modifikationsangabe &m) {
-  if (!m.name.empty()) return m.name;
-  if (m.formel) return "Formula:" + *m.formel;
-  std::array<char, 48> t{};
-  std::snprintf(t.data(), t.size(), "%+.6g", m.mono);
-  return t.data();
-}
-
-// "Modifikation: S5 Phospho (UNIMOD:21) HO3P +79.966", the delta monoisotopic.
-void modifikationen_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
-  for (const Modifikationsangabe &m : e.modifikationen) {
-    std::string zeile = "Modifikation: " + modifikationsort(m, e) + " ";
-    if (!m.name.empty()) {
-      zeile += m.name;
-      if (!m.accession.empty()) zeile += " (" + m.accession + ")";
-      zeile += " " + *m.formel;
-    } else {
-      zeile += m.formel ? "Formel " + *m.formel : std::string("Massenverschiebung");
-    }
-    std::fprintf(aus, "%s %+.*f\n", zeile.c_str(), stellen, m.mono);
-  }
-}
-
 // Appends a number as "%.*f" writes it; to_chars rounds the same way, only faster. A C++ library without
 // to_chars for floating point (as in WebAssembly builds) takes snprintf alone.
 char *zahl_anhaengen(char *ziel, char *grenze, double wert, int stellen) {
@@ -415,31 +383,6 @@ void json_harzangabe(std::string &aus, const std::optional<Harzangabe> &harz) {
   json_ganz(h.schluessel("mg"), harz->mg);
 }
 
-// The modifications of a ProForma result; null for a text refused or with an error.
-void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen) {
-  if (!zahlen || !e.mittel) {
-    aus += "null";
-    return;
-  }
-  aus += '[';
-  for (std::size_t i = 0; i < e.modifikationen.size(); ++i) {
-    const Modifikationsangabe &m = e.modifikationen[i];
-    if (i > 0) aus += ',';
-    Objekt o(aus);
-    json_ganz(o.schluessel("position"), m.position);
-    if (m.rest != 0)
-      json_text(o.schluessel("residue"), std::string_view(&m.rest, 1));
-    else
-      o.schluessel("residue") += "null";
-    json_text_oder_null(o.schluessel("name"), m.name.empty() ? std::nullopt : std::optional(m.name));
-    json_text_oder_null(o.schluessel("accession"), m.accession.empty() ? std::nullopt : std::optional(m.accession));
-    json_text_oder_null(o.schluessel("formula"), m.formel);
-    json_zahl(o.schluessel("monoisotopic_delta"), m.mono);
-    json_zahl(o.schluessel("average_delta"), m.mittel);
-  }
-  aus += ']';
-}
-
 // What a result without numbers shows in their place.
 const std::optional<double> keine_zahl;
 const std::optional<std::string> kein_text;
@@ -509,7 +452,10 @@ class JsonSchreiber : public Datenschreiber {
         else
           o.schluessel("isotope_pattern") += "null";
       }
-      if (proforma_) json_modifikationen(o.schluessel("modifications"), e, zahlen);
+      if (proforma_) {
+        t += ",\"modifications\":";
+        json_modifikationen(t, e, zahlen);
+      }
     }
     if (t.size() >= 65536) leeren();
   }
@@ -701,12 +647,7 @@ class CsvSchreiber : public Datenschreiber {
     }
     if (proforma_) {
       block_ += ',';
-      std::string liste;  // "M2 Oxidation;S7 Phospho"
-      for (const Modifikationsangabe &m : e.modifikationen) {
-        if (!liste.empty()) liste += ';';
-        liste += modifikationsort(m, e) + " " + modifikationsname(m);
-      }
-      if (zahlen) csv_text(block_, liste);
+      if (zahlen) csv_text(block_, modifikationsliste(e));
     }
     block_ += '\n';
     if (block_.size() >= 65536) leeren();  // rows gathered and written a block at a time
@@ -731,6 +672,8 @@ class CsvSchreiber : public Datenschreiber {
 };
 
 }  // namespace
+
+void json_text_anhaengen(std::string &aus, std::string_view text) { json_text(aus, text); }
 
 void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) {
   zeile_zeigen(aus, "Eingegebene Formel: ", *e.notation);

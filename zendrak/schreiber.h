@@ -16,6 +16,16 @@ namespace zendrak {
 // pattern, each as the settings ask.
 void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e);
 
+// Appends a JSON string: quotes and backslashes escaped, control characters as escapes, bytes above 127 read as
+// Latin-1.
+void json_text_anhaengen(std::string &aus, std::string_view text);
+
+// The modifications of a ProForma result as the writers show them (modifikationen.cpp): the text mode's lines, the
+// JSON list (null for a result without numbers), and the table's field, such as "M2 Oxidation;S7 Phospho".
+void modifikationen_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);
+void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen);
+std::string modifikationsliste(const Ergebnis &e);
+
 // A text written once, then read back once, that can grow past what memory should hold (a list that names every
 // line of a million-line batch): kept in memory up to a block, beyond that in a temporary file.
 class Spule {
