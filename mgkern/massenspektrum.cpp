@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "isotopentabelle.h"
+#include "muster.h"
 
 using namespace mgkern;
 
@@ -88,6 +89,15 @@ Verteilung potenz(Verteilung basis, long long n) {
   return ergebnis;
 }
 
+// The mass of one isotope by NIST; 0 for one the table does not hold.
+double isotopenmasse_nach_nist(unsigned char element, unsigned char massenzahl) {
+  if (element >= anzahl_elemente) return 0.0;
+  const Isotopenbereich &b = isotopenbereiche[element];
+  for (std::size_t i = b.anfang; i < b.anfang + b.anzahl; ++i)
+    if (isotope[i].massenzahl == massenzahl) return isotope[i].masse;
+  return 0.0;
+}
+
 double haeufigste_isotopenmasse(const Isotopenbereich &bereich) {
   const Isotop *bestes = &isotope[bereich.anfang];
   for (std::size_t i = bereich.anfang; i < bereich.anfang + bereich.anzahl; ++i)
@@ -96,11 +106,10 @@ double haeufigste_isotopenmasse(const Isotopenbereich &bereich) {
 }
 
 // Why the counts get no pattern, or nullptr if they do.
-const char *kein_muster(const std::array<int, anzahl_elemente> &anzahlen, std::string_view text,
+const char *kein_muster(const std::array<int, anzahl_elemente> &anzahlen, long long markierte_atome,
                         std::array<char, 40> &meldung) {
-  if (text.find('^') != std::string_view::npos || anzahlen.front() != 0 || anzahlen.back() != 0)
-    return "kein Isotopenmuster fuer markierte Formeln";
-  long long atome = 0;
+  if (anzahlen.front() != 0 || anzahlen.back() != 0) return "kein Isotopenmuster fuer markierte Formeln";
+  long long atome = markierte_atome;
   for (int n : anzahlen) atome += n;
   if (atome > groesste_atomzahl) return "Formel zu gross fuer ein Isotopenmuster";
   for (std::size_t i = 0; i < anzahl_elemente; ++i)
@@ -125,11 +134,27 @@ double mz_berechnen(double masse, int ladung) {
 int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                    struct mgkern_musterdaten *daten) {
   if (daten != nullptr) *daten = {0.0, 0.0, 0.0};
-  if (peaks == nullptr) anzahl = 0;
   std::array<int, anzahl_elemente> anzahlen{};
   if (elementzahlen(text, anzahlen.data(), anzahlen.size()) != 0) return -1;
+  if (text != nullptr && std::string_view(text).find('^') != std::string_view::npos) {
+    warnung1("kein Isotopenmuster fuer markierte Formeln");
+    return -1;
+  }
+  return muster_aus_zaehlung(anzahlen, {}, schwelle, peaks, anzahl, daten);
+}
+
+}  // extern "C"
+
+namespace mgkern {
+
+int muster_aus_zaehlung(const std::array<int, anzahl_elemente> &anzahlen, std::span<const Atome> markiert,
+                        double schwelle, mgkern_peak *peaks, std::size_t anzahl, mgkern_musterdaten *daten) {
+  if (daten != nullptr) *daten = {0.0, 0.0, 0.0};
+  if (peaks == nullptr) anzahl = 0;
   std::array<char, 40> meldung{};
-  if (const char *warum = kein_muster(anzahlen, text != nullptr ? text : "", meldung)) {
+  long long markierte_atome = 0;
+  for (const Atome &a : markiert) markierte_atome += a.anzahl < 0 ? groesste_atomzahl + 1 : a.anzahl;
+  if (const char *warum = kein_muster(anzahlen, markierte_atome, meldung)) {
     warnung1(warum);
     return -1;
   }
@@ -139,6 +164,16 @@ int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks,
     if (anzahlen[i] == 0) continue;
     gesamt = falte(gesamt, potenz(einzelatom(isotopenbereiche[i]), anzahlen[i]));
     monoisotopisch += anzahlen[i] * haeufigste_isotopenmasse(isotopenbereiche[i]);
+  }
+  // A labelled atom is its one isotope, with certainty.
+  for (const Atome &a : markiert) {
+    if (a.anzahl == 0) continue;
+    const double masse = isotopenmasse_nach_nist(a.element, a.massenzahl);
+    Verteilung eines;
+    eines.erste = a.massenzahl;
+    eines.faecher = {{1.0, masse}};
+    gesamt = falte(gesamt, potenz(eines, a.anzahl));
+    monoisotopisch += a.anzahl * masse;
   }
   if (monoisotopisch == 0.0) return 0;  // no atoms
 
@@ -163,4 +198,4 @@ int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks,
   return gezaehlt;
 }
 
-}  // extern "C"
+}  // namespace mgkern

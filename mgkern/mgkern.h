@@ -216,6 +216,11 @@ struct mgkern_proforma {
    Cys choice; pflag is neither read nor changed. */
 MGKERN_API int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *peptid,
                               struct mgkern_modifikation *mods, size_t anzahl);
+/* The isotope pattern of a ProForma peptide from its composition, as isotopenmuster gives it; a labelled atom
+   (13C, 15N, 2H, 18O) is its one isotope. -1 for a text proforma_lesen refuses (its error reported) or one with a
+   mass shift, which has no composition (a warning says so). */
+MGKERN_API int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, struct mgkern_peak *peaks,
+                                       size_t anzahl, struct mgkern_musterdaten *daten);
 
 #ifdef __cplusplus
 }

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "isotopentabelle.h"
 #include "mgkern.h"
+#include "muster.h"
 #include "summenformel.h"
 #include "tabellen.h"
 #include "unimod.h"
@@ -222,6 +224,11 @@ const Modifikation *disulfid_eintrag() {
 constexpr bool ist_buchstabe(char c) { return ist_gross(c) || ist_klein(c); }
 constexpr char gross(char c) { return ist_klein(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// A part of the user's text in a message: at most 20 characters, so that the message fits its buffer.
+std::string kurz(std::string_view text) {
+  return text.size() <= 20 ? std::string(text) : std::string(text.substr(0, 17)) + "...";
+}
+
 bool gleich_ohne_fall(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return gross(x) == gross(y); });
@@ -279,7 +286,7 @@ class Leser {
       std::array<char, 24> zahl{};
       std::snprintf(zahl.data(), zahl.size(), "%zu", stelle + 1);
       meldung_ = "ProForma: ";
-      meldung_ += was.substr(0, 32);
+      meldung_ += was;
       meldung_ += " an Stelle ";
       meldung_ += zahl.data();
       meldung_ += ' ';
@@ -314,10 +321,10 @@ bool Leser::masse_lesen(std::string_view text, std::size_t stelle, double &wert)
       punkt = true;
       continue;
     }
-    if (!ist_ziffer(c)) return fehler(std::string("Masse ") + std::string(text), stelle, "nicht lesbar");
+    if (!ist_ziffer(c)) return fehler("Masse " + kurz(text), stelle, "nicht lesbar");
     eine = true;
     if (ziffern == 0 && c == '0' && !punkt) continue;
-    if (++stellen > 15) return fehler(std::string("Masse ") + std::string(text), stelle, "zu genau");
+    if (++stellen > 15) return fehler("Masse " + kurz(text), stelle, "zu genau");
     ziffern = ziffern * 10 + static_cast<std::uint64_t>(c - '0');
     if (punkt) ++nachkomma;
   }
@@ -402,7 +409,7 @@ bool Leser::einzeln(std::string_view teil, std::size_t stelle, Mod &mod, bool &a
     if (gleich_ohne_fall(marke, "BRANCH")) return fehler("Verzweigung #BRANCH", stelle);
     if (marke.size() < 3 || gross(marke[0]) != 'X' || gross(marke[1]) != 'L' ||
         !std::all_of(marke.begin() + 2, marke.end(), [](char c) { return ist_buchstabe(c) || ist_ziffer(c); }))
-      return fehler("Gruppe #" + std::string(marke), stelle);
+      return fehler("Gruppe #" + kurz(marke), stelle);
   }
   teil = ohne_leerraum(teil);
   const auto setzen_eintrag = [&](const Modifikation *m) {
@@ -441,6 +448,7 @@ bool Leser::einzeln(std::string_view teil, std::size_t stelle, Mod &mod, bool &a
       return fehler("Formel ohne Atome", stelle, "ungueltig");
     mod.atome = z;
     mod.formel = proforma_formel(z);
+    if (mod.formel.size() >= sizeof(mgkern_modifikation{}.formel)) return fehler("Formel", stelle, "zu lang");
     mod.kanonisch = "Formula:" + mod.formel;
     aufgeloest = true;
   } else if (gleich_ohne_fall(vorsatz, "UNIMOD")) {
@@ -451,7 +459,7 @@ bool Leser::einzeln(std::string_view teil, std::size_t stelle, Mod &mod, bool &a
       if (gut) nummer = nummer * 10 + (c - '0');
     }
     const Modifikation *m = gut ? modifikation_nach_nummer(nummer) : nullptr;
-    if (m == nullptr) return unaufgeloest("Modifikation " + std::string(teil));
+    if (m == nullptr) return unaufgeloest("Modifikation " + kurz(teil));
     setzen_eintrag(m);
   } else if (gleich_ohne_fall(vorsatz, "XLMOD") || gleich_ohne_fall(vorsatz, "X")) {
     const bool disulfid = gleich_ohne_fall(vorsatz, "XLMOD") ? rest == "02009" : gleich_ohne_fall(rest, "Disulfide");
@@ -459,7 +467,7 @@ bool Leser::einzeln(std::string_view teil, std::size_t stelle, Mod &mod, bool &a
     setzen_eintrag(disulfid_eintrag());
   } else if (gleich_ohne_fall(vorsatz, "MOD") || gleich_ohne_fall(vorsatz, "M") || gleich_ohne_fall(vorsatz, "RESID") ||
              gleich_ohne_fall(vorsatz, "R") || gleich_ohne_fall(vorsatz, "GNO") || gleich_ohne_fall(vorsatz, "G")) {
-    return unaufgeloest("Vokabular " + std::string(vorsatz));
+    return unaufgeloest("Vokabular " + kurz(vorsatz));
   } else {
     // A name or a mass shift, with Unimod's prefix or the observed one.
     std::string_view name = teil;
@@ -482,7 +490,7 @@ bool Leser::einzeln(std::string_view teil, std::size_t stelle, Mod &mod, bool &a
     } else if (const Modifikation *m = modifikation_nach_name(name)) {
       setzen_eintrag(m);
     } else {
-      return unaufgeloest("Modifikation " + std::string(name));
+      return unaufgeloest("Modifikation " + kurz(name));
     }
   }
   if (!marke.empty()) mod.vernetzung = std::string(marke);
@@ -525,8 +533,8 @@ bool Leser::klammer(int position, char rest) {
     }
     teilanfang = i + 1;
   }
+  if (!gefunden && grund.empty()) return true;  // INFO alone: a note, no modification
   if (!gefunden) {
-    if (grund.empty()) return fehler("Modifikation nur mit INFO", anfang, "ohne Wert");
     return fehler(grund, grund_stelle, grund.starts_with("Modifikation ") ? "unbekannt" : "nicht unterstuetzt");
   }
   if (mods.size() == hoechstens_modifikationen) return fehler("so viele Modifikationen", anfang);
@@ -550,6 +558,7 @@ bool Leser::ladung_lesen() {
   if (wert == 0) return fehler("Ladung 0", anfang);
   if (p_ < t_.size()) {
     if (zeichen(p_) == '+') return fehler("mehrere Ketten (+)", p_);
+    if (zeichen(p_) == '[') return fehler("Addukt", p_);
     return fehler(std::string("Zeichen '") + zeichen(p_) + "'", p_, "unerwartet");
   }
   ladung = wert;
@@ -627,8 +636,7 @@ namespace {
 bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
   const Modifikation *disulfid = disulfid_eintrag();
   const auto melden = [&](std::string_view was, std::size_t stelle, std::string_view wie) {
-    meldung = "ProForma: " + std::string(was.substr(0, 32)) + " an Stelle " + std::to_string(stelle + 1) + " " +
-              std::string(wie);
+    meldung = "ProForma: " + std::string(was) + " an Stelle " + std::to_string(stelle + 1) + " " + std::string(wie);
     return false;
   };
   for (std::size_t i = 0; i < mods.size(); ++i) {
@@ -638,7 +646,7 @@ bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
     if (m.vernetzung.empty()) continue;
     if (m.position == 0 || m.rest == 0) return melden("Vernetzung am Terminus", m.stelle, "nicht unterstuetzt");
     if (m.eintrag != disulfid && !m.kanonisch.empty())
-      return melden("Vernetzung #" + m.vernetzung, m.stelle, "nur als Disulfide unterstuetzt");
+      return melden("Vernetzung #" + kurz(m.vernetzung), m.stelle, "nur als Disulfide unterstuetzt");
   }
   for (std::size_t i = 0; i < mods.size(); ++i) {
     if (mods[i].vernetzung.empty() || mods[i].formel == "H-1") continue;  // a pair already taken
@@ -650,7 +658,7 @@ bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
         benannt = benannt || mods[j].eintrag == disulfid;
       }
     if (paar.size() != 2)
-      return melden("Vernetzung #" + mods[i].vernetzung, mods[i].stelle,
+      return melden("Vernetzung #" + kurz(mods[i].vernetzung), mods[i].stelle,
                     paar.size() == 1 ? "nur einmal verwendet" : "mehr als zweimal verwendet");
     if (!benannt)
       return melden("Vernetzung #" + mods[i].vernetzung + " ohne Disulfide", mods[i].stelle, "nicht unterstuetzt");
@@ -666,11 +674,39 @@ bool vernetzungen_pruefen(std::vector<Mod> &mods, std::string &meldung) {
   return true;
 }
 
+// Whether a modification's entry lists where it sits: a residue letter anywhere, or with ^ at the first residue and $
+// at the last; a terminus as n or c, or as its residue with ^ or $.
+bool stelle_gelistet(std::string_view stellen, int position, const std::vector<Rest> &reste) {
+  const int n = static_cast<int>(reste.size());
+  const char erster = n > 0 ? reste.front().buchstabe : '\0';
+  const char letzter = n > 0 ? reste.back().buchstabe : '\0';
+  for (std::size_t i = 0; i < stellen.size(); ++i) {
+    const char c = stellen[i];
+    const char lage = i + 1 < stellen.size() && (stellen[i + 1] == '^' || stellen[i + 1] == '$') ? stellen[++i] : '\0';
+    if (position == 0 && (c == 'n' || (lage == '^' && c == erster))) return true;
+    if (position == n + 1 && (c == 'c' || (lage == '$' && c == letzter))) return true;
+    if (position >= 1 && position <= n && c == reste[static_cast<std::size_t>(position - 1)].buchstabe &&
+        (lage == '\0' || (lage == '^' && position == 1) || (lage == '$' && position == n)))
+      return true;
+  }
+  return false;
+}
+
 bool gleiche_formel(const Zerlegung &a, const Zerlegung &b) {
   if (a.anzahl_teile != b.anzahl_teile) return false;
   for (std::size_t i = 0; i < a.anzahl_teile; ++i)
     if (a.teile[i].element != b.teile[i].element || a.teile[i].anzahl != b.teile[i].anzahl) return false;
   return true;
+}
+
+// Whether a modification only exchanges atoms for isotopes of the same elements (a SILAC label): the residue keeps
+// its protecting group.
+bool nur_isotope(const Mod &m) {
+  if (m.nur_masse || !m.atome.hat_isotope()) return false;
+  std::array<long long, anzahl_elemente> je_element = m.atome.elemente;
+  for (std::size_t i = 0; i < m.atome.anzahl_isotope; ++i)
+    je_element[m.atome.isotope[i].element] += m.atome.isotope[i].anzahl;
+  return std::all_of(je_element.begin(), je_element.end(), [](long long x) { return x == 0; });
 }
 
 // A result with nothing in it, without writing all its buffers.
@@ -806,6 +842,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
   double verschiebung = 0.0;
   bool nur_masse = false;
   std::vector<int> ungeschuetzt;
+  std::string ohne_schutz;  // the modified residues whose protecting group is left out, "S5, T7"
   size_t geschrieben = 0;
   for (const Mod &m : l.mods) {
     const bool als_ende = (m.position == 0 && ace) || (m.position == n + 1 && nh2);
@@ -826,8 +863,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
       }
     }
     if (m.eintrag != nullptr) {
-      const char ort = m.position == 0 ? 'n' : m.position == n + 1 ? 'c' : m.rest;
-      if (m.eintrag->stellen.find(ort) == std::string_view::npos) {
+      if (!stelle_gelistet(m.eintrag->stellen, m.position, l.reste)) {
         const std::string wo = m.position == 0       ? "N-Terminus"
                                : m.position == n + 1 ? "C-Terminus"
                                                      : std::string(1, m.rest);
@@ -835,7 +871,7 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
       }
     }
     if (m.rest != 0 && m.position >= 1 && m.position <= n && m.rest != 'U' && m.rest != 'O' && m.rest != 'X' &&
-        std::find(ungeschuetzt.begin(), ungeschuetzt.end(), m.position) == ungeschuetzt.end()) {
+        !nur_isotope(m) && std::find(ungeschuetzt.begin(), ungeschuetzt.end(), m.position) == ungeschuetzt.end()) {
       const Bedeutung bloss = bedeutung(std::string_view(&m.rest, 1), true, false);
       const Bedeutung geschuetzt = bedeutung(std::string_view(&m.rest, 1), true, true);
       if (bloss.formel != nullptr && geschuetzt.formel != nullptr) {
@@ -844,9 +880,11 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
           gesamt_sg.dazu(*bloss.formel, 1);
         }
         ungeschuetzt.push_back(m.position);
-        if (!gleiche_formel(*bloss.formel, *geschuetzt.formel))
-          hinweis(hinweise, std::string(1, m.rest) + std::to_string(m.position) +
-                                " modifiziert: in der Formel mit Schutzgruppen ungeschuetzt gezaehlt");
+        if (!gleiche_formel(*bloss.formel, *geschuetzt.formel)) {
+          if (!ohne_schutz.empty()) ohne_schutz += ", ";
+          ohne_schutz += m.rest;
+          ohne_schutz += std::to_string(m.position);
+        }
       }
     }
     if (mods != nullptr && geschrieben < anzahl) {
@@ -862,6 +900,8 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
       a.nur_masse = m.nur_masse ? 1 : 0;
     }
   }
+  if (!ohne_schutz.empty())
+    hinweis(hinweise, ohne_schutz + " modifiziert: in der Formel mit Schutzgruppen ungeschuetzt gezaehlt");
   peptid->anzahl_modifikationen = l.mods.size();
   peptid->ladung = l.ladung;
   peptid->vernetzt = std::any_of(l.mods.begin(), l.mods.end(), [](const Mod &m) { return !m.vernetzung.empty(); });
@@ -879,8 +919,9 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
     kopieren(peptid->summe_sg, werte.summe_sg);
     kopieren(peptid->musterformel, werte.summe);
   } else if (!summenformel_schreiben(gesamt, summe) || !summenformel_schreiben(gesamt_sg, summe_sg)) {
+    const bool negativ = std::any_of(gesamt.elemente.begin(), gesamt.elemente.end(), [](long long x) { return x < 0; });
     leeren(*peptid);
-    fehler1("ProForma: Summenformel mit negativer Anzahl");
+    fehler1(negativ ? "ProForma: Summenformel mit negativer Anzahl" : "ProForma: Summenformel zu lang");
     return -1;
   } else {
     peptid->mit_summe = 1;
@@ -903,9 +944,47 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
     fehler1("ProForma: Text zu lang");
     return -1;
   }
-  if (hinweise.size() >= sizeof(peptid->hinweise)) hinweise.resize(sizeof(peptid->hinweise) - 1);
+  if (hinweise.size() >= sizeof(peptid->hinweise)) {  // whole lines, and a last that says more were cut
+    const std::size_t grenze = sizeof(peptid->hinweise) - 32;
+    const std::size_t zeile = hinweise.rfind('\n', grenze);
+    hinweise.resize(zeile == std::string::npos ? grenze : zeile);
+    hinweise += "\nweitere Hinweise gekuerzt";
+  }
   kopieren(peptid->hinweise, hinweise);
   return 0;
+}
+
+int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
+                            struct mgkern_musterdaten *daten) {
+  if (daten != nullptr) *daten = {0.0, 0.0, 0.0};
+  const auto peptid = std::make_unique<mgkern_proforma>();
+  if (proforma_lesen(text, laenge, peptid.get(), nullptr, 0) != 0) return -1;
+  if (peptid->mit_summe == 0) {
+    warnung1("kein Isotopenmuster fuer eine Massenverschiebung");
+    return -1;
+  }
+  // The sum formula holds the whole composition: elements, then isotopes as [13C6].
+  std::array<int, anzahl_elemente> anzahlen{};
+  std::vector<Atome> markiert;
+  const std::string_view summe = peptid->summe;
+  const std::size_t klammer = std::min(summe.find('['), summe.size());
+  Zusammensetzung z;
+  formel_zaehlen(summe.substr(0, klammer), z);
+  for (std::size_t e = 0; e < anzahl_elemente; ++e)
+    anzahlen[e] = static_cast<int>(std::min(z.elemente[e], hoechste_anzahl * 1000));
+  for (std::size_t i = klammer; i < summe.size();) {
+    const std::size_t ende = std::min(summe.find(']', i), summe.size());
+    const char *p = summe.data() + i + 1;
+    const int massenzahl = lies_zahl(p);
+    std::array<char, 3> symbol{};
+    for (std::size_t k = 0; k < 2 && p < summe.data() + ende && (ist_gross(*p) || ist_klein(*p)); ++k) symbol[k] = *p++;
+    const int anzahl_atome = ist_ziffer(*p) ? lies_zahl(p) : 1;
+    const int element = elementnummer(symbol.data());
+    if (element > 0 && massenzahl > 0 && massenzahl < 256)
+      markiert.push_back({static_cast<unsigned char>(element), static_cast<unsigned char>(massenzahl), anzahl_atome});
+    i = ende + 1;
+  }
+  return muster_aus_zaehlung(anzahlen, markiert, schwelle, peaks, anzahl, daten);
 }
 
 }  // extern "C"

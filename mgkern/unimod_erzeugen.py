@@ -30,11 +30,11 @@ ERSTE_FREMDE = 99900
 #   Disulfide: XLMOD.obo of the same package (data-version releases/2016-07-13), XLMOD:02009, monoisotopicMass
 #   -2.01565007, specificities (C)&(C). XLMOD gives no average: H-2 with Unimod's average mass of H, 1.00794.
 #   half cystine: PSI-MOD.obo of the same package, MOD:00798 "half cystine", DiffFormula H -1, origin C; the
-#   masses are Unimod's of H (mono 1.007825035, average 1.00794). Kept without an accession.
+#   masses are Unimod's of H (mono 1.007825035, average 1.00794); its accession is PSI-MOD's.
 HAND = [
     # name, accession, composition, sites, monoisotopic, average
     ("Disulfide", "XLMOD:02009", {"H": -2}, "C", -2.01565007, -2.01588),
-    ("half cystine", "", {"H": -1}, "C", -1.007825035, -1.00794),
+    ("half cystine", "MOD:00798", {"H": -1}, "C", -1.007825035, -1.00794),
 ]
 
 SYMBOL = re.compile(r"([0-9]*)([A-Z][a-z]?)")
@@ -81,14 +81,26 @@ def atome(zusammensetzung, periodictable):
     return teile
 
 
+# A residue Unimod lists only at a terminus of the chain ("Any N-term", "Protein N-term") is followed by ^ or $.
+ENDE = {"Any N-term": "^", "Protein N-term": "^", "Any C-term": "$", "Protein C-term": "$", "Anywhere": ""}
+
+
 def stellen(mod):
-    """The sites the entry lists: residue letters, n for an N-terminus, c for a C-terminus."""
+    """The sites the entry lists: residue letters, each alone or followed by ^ (only at the N-terminus) or $ (only
+    at the C-terminus), then n for an N-terminus, c for a C-terminus. A letter listed anywhere needs no other."""
     s = set()
     for spez in mod.findall("u:specificity", NS):
-        s.add({"N-term": "n", "C-term": "c"}.get(spez.get("site"), spez.get("site")))
-    if not s <= set(REIHE):
+        ort, lage = spez.get("site"), spez.get("position")
+        if ort in ("N-term", "C-term"):
+            s.add({"N-term": "n", "C-term": "c"}[ort])
+        elif lage in ENDE:
+            s.add(ort + ENDE[lage])
+        else:
+            sys.exit("position " + repr(lage))
+    s = {x for x in s if len(x) == 1 or x[0] not in s}
+    if not {x[0] for x in s} <= set(REIHE):
         sys.exit("site " + repr(s))
-    return "".join(sorted(s, key=REIHE.index))
+    return "".join(sorted(s, key=lambda x: (REIHE.index(x[0]), x)))
 
 
 def text(wert):

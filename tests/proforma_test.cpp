@@ -58,6 +58,7 @@ constexpr Fall faelle[] = {
     {"S[Phospho|INFO:from a paper]", "C3H8NO6P", "S[Phospho]"},
     {"S[Unknownium|Phospho]", "C3H8NO6P", "S[Phospho]"},
     {"AGC/2", "C8H15N3O4S", nullptr},
+    {"PEPS[INFO:x]K", "C24H40N6O9", "PEPSK"},  // a note alone is no modification
 };
 
 TEST_F(ProForma, ModifiziertWieDieSummenformel) {
@@ -104,6 +105,17 @@ TEST_F(ProForma, IsotopeMitNistMassen) {
     EXPECT_NEAR(g.peptid->mittel, formelmasse(rest, 0) + isotope, 1e-9) << text;
     EXPECT_STREQ(g.peptid->musterformel, "") << "a labelled formula has no natural pattern";
   }
+  // A label only exchanges isotopes: the residue keeps its protecting group (Boc), no hint.
+  const Gelesen k = lesen("K[Label:13C(6)15N(2)]");
+  EXPECT_STREQ(k.peptid->summe_sg, "C5H22O4[13C6][15N2]");
+  EXPECT_STREQ(k.peptid->hinweise, "");
+  // Its pattern: the labelled atoms are their one isotope, so the first peak is the monoisotopic mass.
+  std::array<mgkern_peak, 8> peaks{};
+  mgkern_musterdaten daten{};
+  ASSERT_GT(proforma_isotopenmuster("K[Label:13C(6)15N(2)]", 64, 0.01, peaks.data(), peaks.size(), &daten), 1);
+  EXPECT_NEAR(peaks[0].masse, daten.monoisotopisch, 1e-6);
+  EXPECT_NEAR(daten.monoisotopisch, 6 * c13 + 2 * n15 + 14 * 1.0078250321 + 2 * 15.9949146221, 1e-9);
+  EXPECT_EQ(proforma_isotopenmuster("EM[+15.9949]K", 64, 0.01, nullptr, 0, nullptr), -1);
 }
 
 TEST_F(ProForma, MassenverschiebungOhneSummenformel) {
@@ -143,6 +155,14 @@ TEST_F(ProForma, ModifikationenMitOrtUndDelta) {
   EXPECT_NE(std::string_view(a.peptid->hinweise).find("Phospho an A ungewoehnlich"), std::string_view::npos);
   EXPECT_NE(std::string_view(a.peptid->hinweise).find("S2 modifiziert"), std::string_view::npos);
   EXPECT_EQ(std::string_view(a.peptid->summe_sg), "C6H14N2O10P2") << "both residues bare, as modified";
+  // A site Unimod lists at the N-terminus alone: there it is usual, in the chain not.
+  EXPECT_STREQ(lesen("[Gln->pyro-Glu]-QPEK").peptid->hinweise, "");
+  EXPECT_STREQ(lesen("QPEG[Oxidation]").peptid->hinweise, "") << "G only at the C-terminus";
+  EXPECT_NE(std::string_view(lesen("PQ[Gln->pyro-Glu]K").peptid->hinweise).find("Gln->pyro-Glu an Q ungewoehnlich"),
+            std::string_view::npos);
+  // Many modified residues: one hint names them all.
+  const Gelesen viele = lesen("S[Phospho]T[Phospho]Y[Phospho]");
+  EXPECT_STREQ(viele.peptid->hinweise, "S1, T2, Y3 modifiziert: in der Formel mit Schutzgruppen ungeschuetzt gezaehlt");
 }
 
 // Every construct outside the subset, refused with its name and place, never weighed half.
@@ -183,6 +203,13 @@ TEST_F(ProForma, AbgelehnteKonstrukte) {
       {"", "ProForma: Rest an Stelle 1 erwartet"},
       {"[Acetyl]-", "ProForma: Rest an Stelle 10 erwartet"},
       {"G[Formula:H-9]", "ProForma: Summenformel mit negativer Anzahl"},
+      {"AGC/2[+2Na+,+H+]", "ProForma: Addukt an Stelle 6 nicht unterstuetzt"},
+      {"[Acetyl]PEPTIDE", "ProForma: '-' nach der N-terminalen Modifikation an Stelle 9 erwartet"},
+      {"A[Formula:He9Li9Be9B9C9N9O9F9Ne9Na9Mg9Al9Si9P9S9Cl9Ar9K9Ca9Sc9Ti9V9Cr9Mn9Fe9Co9Ni9Cu9Zn9Ga9Ge9As9Se9Br9Kr9]",
+       "ProForma: Summenformel zu lang"},
+      {"A[Formula:He99999Li99999Be99999B99999C99999N99999O99999F99999Ne99999Na99999Mg99999Al99999Si99999"
+       "P99999S99999Cl99999Ar99999K99999Ca99999Sc99999Ti99999V99999]",
+       "ProForma: Formel an Stelle 3 zu lang"},
   };
   for (const auto &[text, meldung] : faelle_abgelehnt) {
     const Gelesen g = lesen(text);

@@ -156,17 +156,17 @@ struct Zeilenfall {
 // clang-format off
 constexpr Zeilenfall zeilenfaelle[] = {
     {"Phospho",            "UNIMOD:21",   "HO3P",               "CDEHKRSTY"  },
-    {"Oxidation",          "UNIMOD:35",   "O",                  "CDEFGHIKLMNPQRSTUVWY"},
+    {"Oxidation",          "UNIMOD:35",   "O",                  "CDEFG$HIKLMNPQRSTUVWY"},  // G at the C-terminus
     {"Amidated",           "UNIMOD:2",    "HNO-1",              "c"          },  // C-terminal only
     {"Acetyl",             "UNIMOD:1",    "C2H2O",              "CHKRSTYn"   },
     {"Label:13C(6)15N(2)", "UNIMOD:259",  "C-6N-2[13C6][15N2]", "K"          },
     {"Carbamidomethyl",    "UNIMOD:4",    "C2H3NO",             "CDEHKMSTUYn"},
-    {"Gln->pyro-Glu",      "UNIMOD:28",   "H-3N-1",             "Q"          },
+    {"Gln->pyro-Glu",      "UNIMOD:28",   "H-3N-1",             "Q^"         },  // only at the N-terminus
     {"Biotin",             "UNIMOD:3",    "C10H14N2O2S",        "Kn"         },
     {"Methyl",             "UNIMOD:34",   "CH2",                "CDEHIKLNQRSTnc"},  // both termini
     {"Cation:Fe[III]",     "UNIMOD:1870", "H-3Fe",              "DEc"        },  // H before the other elements
     {"Disulfide",          "XLMOD:02009", "H-2",                "C"          },
-    {"half cystine",       "",            "H-1",                "C"          },
+    {"half cystine",       "MOD:00798",   "H-1",                "C"          },
 };
 // clang-format on
 

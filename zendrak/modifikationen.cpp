@@ -13,8 +13,8 @@ namespace {
 // Where a modification sits: the residue and its place (S5), or the terminus.
 std::string modifikationsort(const Modifikationsangabe &m, const Ergebnis &e) {
   const std::size_t n = e.kette ? e.kette->size() : 0;
-  if (m.position == 0) return "N-Term";
-  if (m.rest == 0 || static_cast<std::size_t>(m.position) > n) return "C-Term";
+  if (m.position == 0) return "N-Terminus";
+  if (m.rest == 0 || static_cast<std::size_t>(m.position) > n) return "C-Terminus";
   std::string ort(1, m.rest);
   ort += std::to_string(m.position);
   return ort;
@@ -24,9 +24,9 @@ std::string modifikationsort(const Modifikationsangabe &m, const Ergebnis &e) {
 std::string modifikationsname(const Modifikationsangabe &m) {
   if (!m.name.empty()) return m.name;
   if (m.formel) return "Formula:" + *m.formel;
-  std::array<char, 48> t{};
-  std::snprintf(t.data(), t.size(), "%+.6g", m.mono);
-  return t.data();
+  std::string verschiebung = m.mono >= 0 ? "+" : "";  // the shift in its shortest form
+  verschiebung += zahl_text(m.mono);
+  return verschiebung;
 }
 
 }  // namespace

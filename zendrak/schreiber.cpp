@@ -686,8 +686,10 @@ void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) 
   meldungen_zeigen(aus, e, Meldung::Ort::vor_masse);
   massenzeile(aus, s.stellen, *e.mittel, *e.iso);
   meldungen_zeigen(aus, e, Meldung::Ort::vor_summe);
-  zeile_zeigen(aus, "Summenformel: ", e.summe ? *e.summe : "");
-  zeile_zeigen(aus, "Summenformel mit Seitenketten-Schutzgruppen: ", e.summe_sg ? *e.summe_sg : "");
+  constexpr std::string_view keine = "keine (Massenverschiebung ohne Formel)";
+  zeile_zeigen(aus, "Summenformel: ", e.summe ? std::string_view(*e.summe) : keine);
+  zeile_zeigen(aus,
+               "Summenformel mit Seitenketten-Schutzgruppen: ", e.summe_sg ? std::string_view(*e.summe_sg) : keine);
   std::fputs("MG mit Seitenketten: ", aus);
   massenzeile(aus, s.stellen, *e.mittel_sg, *e.iso_sg);
   modifikationen_zeigen(aus, s.stellen, e);

@@ -4,6 +4,7 @@
 
 #include "ablauf.h"
 #include "bericht.h"
+#include "hinweise.h"
 #include "schreiber.h"
 #include "wiegen.h"
 
@@ -125,9 +126,15 @@ int proforma_lauf(Lauf &l, const Aufruf &a) {
     const int status = stapel_oeffnen(l, l.aus);
     if (status != 0) return status;
   }
+  // Trimmed, as the data modes read it: a blank pasted after a text is no ProForma of its own.
   Ergebnis e;
   const std::string_view text = l.zeile.data();
-  proforma_wiegen({1, text, text, std::nullopt, false}, l.einstellungen, e);
+  const Zuschnitt z = zuschneiden(text, true);
+  proforma_wiegen({1, text, z.text, std::nullopt, false}, l.einstellungen, e);
+  Hinweise hinweise;
+  zuschnitt_melden(z, hinweise);
+  for (const Meldung &m : hinweise.alle())
+    e.meldungen.insert(e.meldungen.begin(), {m.art, Meldung::Ort::hinweis, m.text});
   ergebnis_zeigen(l.aus, l.einstellungen, e);
   return e.hat_fehler() ? 3 : 0;
 }

@@ -81,19 +81,23 @@ bool kurz_wiegen(const std::string &text, Ergebnis &e) {
   return true;
 }
 
-void muster_berechnen(const char *text, Ergebnis &e) {
+void muster_berechnen(const char *text, Ergebnis &e, bool proforma = false) {
   Kernzustand k;
   k.schritt();
   Isotopenmuster &m = e.muster.emplace();
   mgkern_musterdaten daten{};
-  const int anzahl = isotopenmuster(text, muster_schwelle, nullptr, 0, &daten);
+  const auto muster = [&](mgkern_peak *peaks, std::size_t anzahl) {
+    return proforma ? proforma_isotopenmuster(text, std::strlen(text), muster_schwelle, peaks, anzahl, &daten)
+                    : isotopenmuster(text, muster_schwelle, peaks, anzahl, &daten);
+  };
+  const int anzahl = muster(nullptr, 0);
   if (anzahl < 0) {
     melden(e, Meldung::Art::warnung, Meldung::Ort::muster,
            k.warnung().empty() ? "kein Isotopenmuster (Fehler in der Formel)" : k.warnung());
     return;
   }
   m.peaks.resize(static_cast<std::size_t>(anzahl));
-  isotopenmuster(text, muster_schwelle, m.peaks.data(), m.peaks.size(), &daten);
+  muster(m.peaks.data(), m.peaks.size());
   m.daten = daten;
 }
 
@@ -223,19 +227,24 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   const int bis = peptid->ladung > 0 ? peptid->ladung : s.mz_ladungen;
   if (s.mz_ladungen > 0)
     for (int z = von; z <= bis; ++z) e.mz.push_back({z, mz_berechnen(*e.iso, z), mz_berechnen(*e.mittel, z)});
-  if (s.isotopenmuster && peptid->musterformel[0] != '\0') {
-    muster_berechnen(peptid->musterformel, e);
-  } else if (s.isotopenmuster) {  // a mass shift, which its hint names, or isotopes
+  if (s.mz_ladungen > 0 && peptid->ladung > s.mz_ladungen)  // the table has columns up to --mz=N alone
+    melden(e, Meldung::Art::warnung, Meldung::Ort::nur_daten,
+           "Ladung /" + std::to_string(peptid->ladung) + " ueber --mz=" + std::to_string(s.mz_ladungen) +
+               ": in der Tabelle ohne Spalte");
+  if (s.isotopenmuster && peptid->mit_summe != 0)
+    muster_berechnen(std::string(t.notation).c_str(), e, true);
+  else if (s.isotopenmuster)  // a mass shift, which its hint names
     e.muster.emplace();
-    if (peptid->mit_summe != 0)
-      melden(e, Meldung::Art::warnung, Meldung::Ort::muster, "kein Isotopenmuster (Isotope in der Formel)");
-  }
   // The resin of a chain that ends in one of the notation's residues.
   const char letzter = n > 0 ? peptid->kette[n - 1] : '\0';
   if (letzter >= 'A' && letzter <= 'Z' && letzter != 'U' && letzter != 'O' && letzter != 'X' && letzter != 'B' &&
       letzter != 'J' && letzter != 'Z') {
     Harzangabe &h = e.harz.emplace();
-    harzname(h.name, peptid->amid != 0, einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(letzter));
+    // An amide, however its C-terminus is written, is built on the amide resin.
+    const bool amid = std::any_of(e.modifikationen.begin(), e.modifikationen.end(), [&](const Modifikationsangabe &m) {
+      return static_cast<std::size_t>(m.position) == n + 1 && m.name == "Amidated";
+    });
+    harzname(h.name, amid, einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(letzter));
     h.mg = ganzzahl(1000 * s.ansatzgroesse / s.harzbelad + 0.5);
   }
 }
