@@ -216,6 +216,16 @@ struct mgkern_proforma {
    Cys choice; pflag is neither read nor changed. */
 MGKERN_API int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *peptid,
                               struct mgkern_modifikation *mods, size_t anzahl);
+/* The table of modifications the reader knows: Unimod's, then Disulfide and half cystine. */
+struct mgkern_modifikationseintrag {
+  const char *name;      /* as Unimod spells it */
+  const char *accession; /* such as "UNIMOD:21"; "" for none */
+  const char *formel;    /* its composition in ProForma's formula syntax */
+  const char *stellen;   /* its sites: residue letters (with ^ or $: only at the N- or C-terminus), n and c */
+  double mono, mittel;   /* Unimod's own deltas, u */
+};
+/* Writes the first anzahl entries (unless eintraege is NULL) and returns how many there are. Constant texts. */
+MGKERN_API size_t modifikationstabelle(struct mgkern_modifikationseintrag *eintraege, size_t anzahl);
 /* The isotope pattern of a ProForma peptide from its composition, as isotopenmuster gives it; a labelled atom
    (13C, 15N, 2H, 18O) is its one isotope. -1 for a text proforma_lesen refuses (its error reported) or one with a
    mass shift, which has no composition (a warning says so). */

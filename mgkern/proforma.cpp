@@ -954,6 +954,14 @@ int proforma_lesen(const char *text, size_t laenge, struct mgkern_proforma *pept
   return 0;
 }
 
+size_t modifikationstabelle(struct mgkern_modifikationseintrag *eintraege, size_t anzahl) {
+  for (std::size_t i = 0; eintraege != nullptr && i < anzahl && i < modifikationen.size(); ++i) {
+    const Modifikation &m = modifikationen[i];  // views of string literals, each ended by its NUL
+    eintraege[i] = {m.name.data(), m.accession.data(), m.formel.data(), m.stellen.data(), m.mono, m.mittel};
+  }
+  return modifikationen.size();
+}
+
 int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                             struct mgkern_musterdaten *daten) {
   if (daten != nullptr) *daten = {0.0, 0.0, 0.0};

@@ -22,6 +22,7 @@ def analyze(
     loading: float = 0.6,
     mz: Optional[int] = None,
     isotope: bool = False,
+    proforma: bool = False,
 ) -> dict[str, Any]: ...
 def report(
     peptides: Iterable[_Text],
@@ -34,4 +35,6 @@ def report(
     cys_mmt: bool = False,
     variable_concentration: bool = False,
     order: Literal["alphabetical", "letter"] = "alphabetical",
+    proforma: bool = False,
 ) -> dict[str, Any]: ...
+def modifications() -> list[dict[str, Any]]: ...

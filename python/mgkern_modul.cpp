@@ -182,9 +182,17 @@ py::dict dokument(const zendrak::Datenauftrag &auftrag) {
   return py::module_::import("json").attr("loads")(py::str(antwort.dokument));
 }
 
+// ProForma texts carry their own ends: with formula, amide or acetyl it is the program's usage fault.
+void proforma_pruefen(bool proforma, bool formel, bool amid, bool acetyl) {
+  if (proforma && (formel || amid || acetyl))
+    ausnahme(PyExc_ValueError, "--proforma schliesst --formula, -n und -e aus: die Enden stehen im ProForma-Text.");
+}
+
 py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
-                     const py::object &ladungen, bool isotope) {
+                     const py::object &ladungen, bool isotope, bool proforma) {
+  proforma_pruefen(proforma, formel, amid, acetyl);
   zendrak::Datenauftrag auftrag;
+  auftrag.einstellungen.proforma = proforma;
   auftrag.text = kerntext(text);
   mengen_pruefen(auftrag.einstellungen, ansatz, beladung, auftrag.einstellungen.zusatzvolumen);
   if (!ladungen.is_none()) {
@@ -200,7 +208,8 @@ py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl
 }
 
 py::dict bericht(const py::object &peptide, double ansatz, double beladung, double reserve, bool amid, bool acetyl,
-                 bool cys_mmt, bool variabel, const std::string &reihenfolge) {
+                 bool cys_mmt, bool variabel, const std::string &reihenfolge, bool proforma) {
+  proforma_pruefen(proforma, false, amid, acetyl);
   if (PyUnicode_Check(peptide.ptr()) || PyBytes_Check(peptide.ptr()))
     throw py::type_error("peptides must be a list of texts, not one text");
   zendrak::Datenauftrag auftrag;
@@ -216,11 +225,24 @@ py::dict bericht(const py::object &peptide, double ansatz, double beladung, doub
   if (reihenfolge != "alphabetical" && reihenfolge != "letter")
     throw py::value_error("order must be 'alphabetical' or 'letter'");
   e.nach_code = reihenfolge == "letter";
+  e.proforma = proforma;
   e.cys_mmt = cys_mmt;
   e.variable_konzentration = variabel;
   auftrag.amid = amid;
   auftrag.acetyl = acetyl;
   return dokument(auftrag)["report"].cast<py::dict>();
+}
+
+py::list modifikationen() {
+  std::vector<mgkern_modifikationseintrag> eintraege(modifikationstabelle(nullptr, 0));
+  modifikationstabelle(eintraege.data(), eintraege.size());
+  py::list liste;
+  for (const mgkern_modifikationseintrag &m : eintraege)
+    liste.append(py::dict(py::arg("name") = m.name,
+                          py::arg("accession") = m.accession[0] != '\0' ? py::object(py::str(m.accession)) : py::none(),
+                          py::arg("formula") = m.formel, py::arg("sites") = m.stellen,
+                          py::arg("monoisotopic_delta") = m.mono, py::arg("average_delta") = m.mittel));
+  return liste;
 }
 
 constexpr const char *gil_hinweis =
@@ -267,20 +289,27 @@ PYBIND11_MODULE(mgkern, m) {
             .c_str());
   m.def("analyze", &analysieren, py::arg("text"), py::kw_only(), py::arg("formula") = false, py::arg("amide") = false,
         py::arg("acetyl") = false, py::arg("scale") = 0.1, py::arg("loading") = 0.6, py::arg("mz") = py::none(),
-        py::arg("isotope") = false,
+        py::arg("isotope") = false, py::arg("proforma") = false,
         doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
-             "--mz=N, --isotope): a peptide in one-letter code gets its end groups as the program gives them. "
+             "--mz=N, --isotope, --proforma): a peptide in one-letter code gets its end groups as the program gives "
+             "them; with proforma the text is read as ProForma 2.0 and the result has its 'modifications' "
+             "(proforma with formula, amide or acetyl raises ValueError, as the program refuses it). "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
              "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "
              "alone gives a result without numbers and the warning 'leerer Text'; an empty text "
              "or one over 399 characters raises ValueError, as does a scale or loading outside (0, 10).")
             .c_str());
+  m.def("modifications", &modifikationen,
+        "The modifications the ProForma reader knows, as a list of dicts: name (as Unimod spells it), accession "
+        "(None for none), formula (ProForma's formula syntax), sites (residue letters, ^ or $ after one: only at "
+        "the N- or C-terminus; n and c the termini) and Unimod's monoisotopic_delta and average_delta.");
   m.def("report", &bericht, py::arg("peptides"), py::kw_only(), py::arg("scale") = 0.1, py::arg("loading") = 0.6,
         py::arg("reserve") = 0.5, py::arg("amide") = false, py::arg("acetyl") = false, py::arg("cys_mmt") = false,
-        py::arg("variable_concentration") = false, py::arg("order") = "alphabetical",
+        py::arg("variable_concentration") = false, py::arg("order") = "alphabetical", py::arg("proforma") = false,
         doku("The synthesizer's consumption for the peptides, exactly the 'report' of zendrak --json -m FILE for a "
              "file of these lines (one-letter chains or notation; options -a, -b, -z, -n, -e, -L, -c, and -r for "
-             "order='letter'). An empty list or a line over 399 characters raises ValueError.")
+             "order='letter', --proforma for proforma: each line read as ProForma 2.0, its modified positions and the "
+             "lines not read in the report). An empty list or a line over 399 characters raises ValueError.")
             .c_str());
 }

@@ -407,6 +407,41 @@ def pruefe_warnungen(programm, pruefer):
                f"CSV warnings {[z[-1] for z in zeilen]}")
 
 
+# A batch in ProForma and the same peptides in notation: a modified residue is counted as its base letter, U as
+# none, a refused line not at all, so the report's figures must agree with those of the notation.
+PROFORMA_BERICHT = [
+    ("EM[Oxidation]EVEES[Phospho]PEK", "H~EMEVEESPEK~OH"),
+    ("C[Disulfide#XL1]YIQNC[#XL1]PLG-[Amidated]", "H~CYIQNCPLG~NH2"),
+    ("[Acetyl]-K[Acetyl]LMC-[Amidated]", "Ace~KLMC~NH2"),
+    ("AUGC", "H~AGC~OH"),
+    ("PEPT{Glycan:Hex}IDE", None),
+    ("DRVYIHPF", "H~DRVYIHPF~OH"),
+]
+
+
+def pruefe_proforma_bericht(programm, pruefer):
+    proforma = "".join(p + "\n" for p, _ in PROFORMA_BERICHT)
+    notation = "".join(n + "\n" for _, n in PROFORMA_BERICHT if n)
+    for optionen in ([], ["-a0.25", "-c", "-L", "-r"]):
+        fall = f"ProForma report {optionen}"
+        rc, roh, _ = starte(programm, ["--json", "--proforma", "-m", "peps.txt"] + optionen, "", proforma)
+        dok = json.loads(roh)
+        pruefer.validate(dok)
+        b = dok["report"]
+        _, roh_n, _ = starte(programm, ["--json", "-m", "peps.txt"] + optionen, "", notation)
+        n = json.loads(roh_n)["report"]
+        pruefe(rc == 3, fall, f"status {rc}")
+        gleich = [k for k in n if k not in ("peptides", "ignored", "lines_with_errors")]
+        pruefe({k: b[k] for k in gleich} == {k: n[k] for k in gleich}, fall,
+               f"figures differ: {[k for k in gleich if b[k] != n[k]]}")
+        pruefe(b["lines_not_counted"] == [5] and b["lines_with_errors"] == [5], fall,
+               f"lines {b['lines_not_counted']} {b['lines_with_errors']}")
+        pruefe(b["ignored"] == [{"peptide": 4, "position": 2, "character": "U"}], fall, f"ignored {b['ignored']}")
+        stellen = [(s["peptide"], s["position"], s["residue"], s["modification"]) for s in b["modified_positions"]]
+        pruefe(stellen == [(1, 2, "M", "[Oxidation]"), (1, 7, "S", "[Phospho]"), (2, 1, "C", "[Disulfide]"),
+                           (2, 6, "C", "[Disulfide]"), (3, 1, "K", "[Acetyl]")], fall, f"modified positions {stellen}")
+
+
 def pruefe_am_terminal(programm):
     """Words typed at a terminal: each result is shown before the program waits for the next word."""
     import pty
@@ -461,6 +496,7 @@ def main():
         except Exception as e:  # output too far off to compare further
             pruefe(False, fall[0], f"{type(e).__name__}: {e}")
     pruefe_warnungen(programm, pruefer)
+    pruefe_proforma_bericht(programm, pruefer)
     pruefe_am_terminal(programm)
     pruefe_volle_ausgabe(programm)
     for zeile in fehler:

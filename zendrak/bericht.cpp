@@ -120,6 +120,7 @@ Loesungen loesungen_berechnen(const Zeilen &z, const Faktoren &f, bool mit_hobt)
 }  // namespace
 
 void Kopfdrucker::peptid(std::string_view kette, bool acetyl, bool amid) {
+  proforma_ = false;
   constexpr std::string_view vorspann = "Peptid: ";
   platz_fuer(vorspann.size() + peptidkopf_groesse + 1);
   char *p = std::copy(vorspann.begin(), vorspann.end(), block_.data() + voll_);
@@ -128,7 +129,25 @@ void Kopfdrucker::peptid(std::string_view kette, bool acetyl, bool amid) {
   voll_ = static_cast<std::size_t>(p - block_.data());
 }
 
-void Kopfdrucker::ignoriert(std::size_t, char zeichen) {
+void Kopfdrucker::proforma_peptid(std::string_view text) {
+  proforma_ = true;
+  platz_fuer(8 + text.size() + 1);
+  char *p = std::copy_n("Peptid: ", 8, block_.data() + voll_);
+  p = std::copy(text.begin(), text.end(), p);
+  *p++ = '\n';
+  voll_ = static_cast<std::size_t>(p - block_.data());
+}
+
+void Kopfdrucker::ignoriert(std::size_t stelle, char zeichen) {
+  if (proforma_) {  // "Position 3: U ohne Baustein, nicht gezaehlt"
+    std::array<char, 64> zeile{};
+    const int n = std::snprintf(zeile.data(), zeile.size(), "Position %zu: %c ohne Baustein, nicht gezaehlt\n",
+                                stelle + 1, zeichen >= 'a' && zeichen <= 'z' ? zeichen - 'a' + 'A' : zeichen);
+    platz_fuer(zeile.size());
+    voll_ = static_cast<std::size_t>(std::copy_n(zeile.data(), std::clamp(n, 0, 63), block_.data() + voll_) -
+                                     block_.data());
+    return;
+  }
   constexpr std::string_view vorn = "unknown: ";
   constexpr std::string_view hinten = " ignored\n";
   platz_fuer(vorn.size() + 1 + hinten.size());
@@ -140,6 +159,10 @@ void Kopfdrucker::ignoriert(std::size_t, char zeichen) {
 
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke) {
   senke.peptid(kette, acetyl, amid);
+  kette_zaehlen(zaehlung, kette, acetyl, amid, senke);
+}
+
+void kette_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke) {
   const std::size_t vorgeladen = amid ? kette.size() : kette.size() - 1;  // no index when there is none
   // Every capital counted, the one on the preloaded resin taken off again: this runs once per batch line.
   for (std::size_t i = 0; i < kette.size(); ++i) {
@@ -183,7 +206,7 @@ Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &e, doub
   return b;
 }
 
-void bericht_drucken(std::FILE *aus, const Bericht &b) {
+void bericht_drucken(std::FILE *aus, const Bericht &b, std::string_view nach_tabelle) {
   std::fprintf(aus, "Mengen fuer %.2f mmol-Ansatz.\n", b.ansatz);
   std::fprintf(aus, "Es ist jeweils eine Reservemenge von %.1f ml mit eingerechnet.\n", b.zusatzvolumen);
   std::fputs("   Aminosaeure          N  Cycle   Conz.   V1   V2(ml)  Gramm\n", aus);
@@ -195,6 +218,10 @@ void bericht_drucken(std::FILE *aus, const Bericht &b) {
       std::fprintf(aus, "%c  %-20.20s\n", z.buchstabe, z.name);
   }
   std::fputs("\n", aus);
+  if (!nach_tabelle.empty()) {
+    std::fwrite(nach_tabelle.data(), 1, nach_tabelle.size(), aus);
+    std::fputs("\n", aus);
+  }
   if (b.ungefaehr) std::fputs("Unbekannte Ansatzgroesse -- Nur unegfaehre Mengen der anderen Loesungen:\n", aus);
 
   const Harz &h = b.harz;

@@ -72,16 +72,20 @@ struct Bericht {
   std::optional<Acetylierung> acetylierung;
 };
 
-// Who hears of each peptide while it is counted: its header, then each character the count ignores.
+// Who hears of each peptide while it is counted: its header, then each character the count ignores. A ProForma
+// peptide's header is its text, and the residues it ignores are those without a building block (U, O, X).
 class Zaehlsenke {
  public:
   virtual ~Zaehlsenke() = default;
   virtual void peptid(std::string_view kette, bool acetyl, bool amid) = 0;
   virtual void ignoriert(std::size_t stelle, char zeichen) = 0;  // stelle counts from 0
+  virtual void proforma_peptid(std::string_view text) = 0;
 };
 
 // Counts the couplings of one chain; on Wang resin (no amide) the last residue comes preloaded.
 void peptid_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke);
+// The same without the header, which the caller has given the senke: a character other than a capital is ignored.
+void kette_zaehlen(Zaehlung &zaehlung, std::string_view kette, bool acetyl, bool amid, Zaehlsenke &senke);
 
 // The text mode's lines of the count: "Peptid: " and the header, and the characters ignored. They are gathered in
 // a block of their own and written a block at a time: this runs once per batch line.
@@ -94,6 +98,7 @@ class Kopfdrucker : public Zaehlsenke {
 
   void peptid(std::string_view kette, bool acetyl, bool amid) override;
   void ignoriert(std::size_t stelle, char zeichen) override;
+  void proforma_peptid(std::string_view text) override;
 
  private:
   void platz_fuer(std::size_t n) {
@@ -107,6 +112,7 @@ class Kopfdrucker : public Zaehlsenke {
   std::FILE *aus_;
   std::array<char, 32768> block_;  // written before it is read; far more than one line takes
   std::size_t voll_ = 0;
+  bool proforma_ = false;  // the peptide counted is one in ProForma
 };
 
 // The report's title, before the peptides' headers.
@@ -116,7 +122,8 @@ void berichtstitel_drucken(std::FILE *aus);
 Bericht bericht_berechnen(const Zaehlung &zaehlung, const Einstellungen &einstellungen, double ansatz,
                           const std::array<char, 8> &ersteaminos);
 
-// Writes the report after the peptides' headers, in German, as the chemist reads it.
-void bericht_drucken(std::FILE *aus, const Bericht &bericht);
+// Writes the report after the peptides' headers, in German, as the chemist reads it; nach_tabelle (lines with their
+// line ends) after the building-block table.
+void bericht_drucken(std::FILE *aus, const Bericht &bericht, std::string_view nach_tabelle = {});
 
 }  // namespace zendrak

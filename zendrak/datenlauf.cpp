@@ -7,6 +7,7 @@
 #include "ablauf.h"
 #include "bericht.h"
 #include "hinweise.h"
+#include "proforma_bericht.h"
 #include "schreiber.h"
 #include "wiegen.h"
 
@@ -61,10 +62,10 @@ class Datenlauf {
   Datenlauf(Lauf &l, const Aufruf &a, const Datenkopf &kopf)
       : l_(l),
         kopf_(kopf),
-        // The table has no place for the report; ProForma peptides are not counted yet.
-        mit_bericht_(!a.formel && a.json && !l.einstellungen.proforma),
+        mit_bericht_(!a.formel && a.json),  // the table has no place for the report
         schreiber_(a.json ? json_schreiber(l.aus) : csv_schreiber(l.aus)) {
     schreiber_->anfang(kopf);
+    if (l.einstellungen.proforma) protokoll_.proforma = &proformazaehlung_;
   }
 
   // The first text as read; zeile holds it trimmed and in full notation, peptidkette its chain.
@@ -82,12 +83,17 @@ class Datenlauf {
     melden(true);
   }
 
-  // A text read as ProForma, each with its own ends.
-  void proforma_text(long long nummer, std::string_view text, bool erstes = false) {
+  // A text read as ProForma, each with its own ends; gezaehlt: one the report counts (the first text, a batch line).
+  void proforma_text(long long nummer, std::string_view text, bool erstes, bool gezaehlt) {
     const Zuschnitt z = zuschneiden(text, erstes);
     if (vorpruefen(nummer, text, z, {.proforma = true}))
       proforma_wiegen({nummer, text, z.text, std::nullopt, false}, l_.einstellungen, e_);
-    melden(false);
+    if (mit_bericht_ && gezaehlt) {
+      e_.vorab = hinweise_.alle();  // an empty line's warning says why it was not read
+      const bool gezaehlt_ = proformazaehlung_.zaehlen(zaehlung_, e_, l_.einstellungen.cys_mmt, protokoll_);
+      if (erstes && gezaehlt_) proforma_ersteaminos(e_, l_.ersteaminos);
+    }
+    melden(gezaehlt);
   }
 
   // A text weighed as typed, as the "Formel: " prompt weighs it; a text in notation is a peptide.
@@ -209,6 +215,7 @@ class Datenlauf {
   Ergebnis e_;  // its buffers kept from one text to the next
   Zaehlung zaehlung_;
   Zaehlprotokoll protokoll_;
+  Proformazaehlung proformazaehlung_;
   bool fehlerhaft_ = false;
   Hinweise hinweise_;             // on the current text, before those of its weighing
   long long endgruppen_aus_ = 0;  // the line in notation that set the end groups last
@@ -227,7 +234,7 @@ void stapel_lesen(Lauf &l, const Aufruf &a, Datenlauf &lauf) {
   while (naechste_zeile(l, z)) {
     const std::string_view zeile = bis_nul(z);
     if (l.einstellungen.proforma)
-      lauf.proforma_text(++nummer, zeile);
+      lauf.proforma_text(++nummer, zeile, false, true);
     else if (a.formel)
       lauf.wie_getippt(++nummer, zeile);
     else
@@ -245,7 +252,7 @@ void woerter_lesen(Lauf &l, Datenlauf &lauf) {
     if (w == Wort::ueberlang)
       lauf.nicht_lesbar(nummer, l.zeile.data());
     else if (proforma)
-      lauf.proforma_text(nummer, l.zeile.data());
+      lauf.proforma_text(nummer, l.zeile.data(), false, false);
     else
       lauf.wie_getippt(nummer, l.zeile.data());
   }
@@ -266,7 +273,7 @@ int datenlauf(Lauf &l, const Aufruf &a) {
   }
   Datenlauf lauf(l, a, kopf);
   if (l.einstellungen.proforma)
-    lauf.proforma_text(1, erste_eingabe, true);
+    lauf.proforma_text(1, erste_eingabe, true, true);
   else if (a.formel)
     lauf.wie_getippt(1, erste_eingabe, true);
   else

@@ -86,6 +86,14 @@ void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen) {
   aus += ']';
 }
 
+void Zaehlprotokoll::proforma_peptid(std::string_view text) {
+  std::string &t = peptide_json.text();
+  if (peptide_++ > 0) t += ',';
+  json_text_anhaengen(t, text);
+  peptide_json.weiter();
+  proforma_peptid_ = true;
+}
+
 std::string modifikationsliste(const Ergebnis &e) {
   std::string liste;
   for (const Modifikationsangabe &m : e.modifikationen) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "proforma_bericht.h"
 #include "reagenzien.h"
 
 #ifndef ZENDRAK_VERSION
@@ -341,6 +342,7 @@ void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
   fehlerzeilen += '[';
   einfuegen(p.fehlerzeilen_json);
   fehlerzeilen += ']';
+  if (p.proforma != nullptr) json_proforma_bericht(aus, *p.proforma);
 }
 
 // The members of a result that the settings add: m/z of each charge, the isotope pattern.
@@ -698,6 +700,7 @@ void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) 
 }
 
 void Zaehlprotokoll::peptid(std::string_view kette, bool acetyl, bool amid) {
+  proforma_peptid_ = false;
   Kopfpuffer kopf;  // written before it is read
   std::string &t = peptide_json.text();
   if (peptide_++ > 0) t += ',';
@@ -718,7 +721,10 @@ void Zaehlprotokoll::ignoriert(std::size_t stelle, char zeichen) {
   Objekt a(t);
   json_ganz(a.schluessel("peptide"), static_cast<long long>(peptide_));
   json_ganz(a.schluessel("position"), static_cast<long long>(stelle + 1));
-  json_text(a.schluessel("character"), std::string_view(&zeichen, 1));
+  // A ProForma residue without a building block comes marked in lower case.
+  const char c =
+      proforma_peptid_ && zeichen >= 'a' && zeichen <= 'z' ? static_cast<char>(zeichen - 'a' + 'A') : zeichen;
+  json_text(a.schluessel("character"), std::string_view(&c, 1));
   ignoriert_json.weiter();
 }
 

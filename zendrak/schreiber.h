@@ -55,8 +55,11 @@ class Zaehlprotokoll : public Zaehlsenke {
  public:
   void peptid(std::string_view kette, bool acetyl, bool amid) override;
   void ignoriert(std::size_t stelle, char zeichen) override;
+  void proforma_peptid(std::string_view text) override;
   // A line whose result carries an error.
   void fehlerzeile(long long zeile);
+  // With --proforma: the modified positions and the lines not read, for the report's lists.
+  const class Proformazaehlung *proforma = nullptr;
 
   Spule peptide_json;
   Spule ignoriert_json;
@@ -66,6 +69,7 @@ class Zaehlprotokoll : public Zaehlsenke {
   std::size_t peptide_ = 0;
   std::size_t ignoriert_ = 0;
   std::size_t fehlerzeilen_ = 0;
+  bool proforma_peptid_ = false;  // the peptide counted is one in ProForma
 };
 
 // The run's settings as the document shows them.

@@ -5,6 +5,7 @@
 #include "ablauf.h"
 #include "bericht.h"
 #include "hinweise.h"
+#include "proforma_bericht.h"
 #include "schreiber.h"
 #include "wiegen.h"
 
@@ -105,8 +106,38 @@ void chemikalienverbrauch(Lauf &l) {
   bericht_drucken(l.aus, bericht_berechnen(zaehlung, e, e.ansatzgroesse, l.ersteaminos));
 }
 
-// --proforma: the first text (the argument, a line at the prompt, or the batch file's first line) weighed and shown;
-// no formula loop and no report. Status 3 when it carries an error.
+// The report of ProForma peptides: the first, weighed already, then each further line of the batch file. True when
+// a line was refused.
+bool proforma_bericht(Lauf &l, const Ergebnis &erstes) {
+  bool abgelehnt = false;
+  berichtstitel_drucken(l.aus);
+  const Einstellungen &s = l.einstellungen;
+  Zaehlung zaehlung;
+  Proformazaehlung proforma;
+  {
+    Kopfdrucker drucker(l.aus);
+    if (proforma.zaehlen(zaehlung, erstes, s.cys_mmt, drucker)) proforma_ersteaminos(erstes, l.ersteaminos);
+    Ergebnis e;
+    std::string_view z;
+    for (long long nummer = 2; s.stapel && naechste_zeile(l, z); ++nummer) {
+      const std::string_view zeile = bis_nul(z);
+      const Zuschnitt zuschnitt = zuschneiden(zeile, false);
+      if (zuschnitt.text.empty()) {
+        leer(nummer, zeile, e);
+        e.meldungen.push_back({Meldung::Art::warnung, Meldung::Ort::nur_daten, "leere Zeile"});
+      } else {
+        proforma_wiegen({nummer, zeile, zuschnitt.text, std::nullopt, false}, s, e);
+        abgelehnt = abgelehnt || e.hat_fehler();
+      }
+      proforma.zaehlen(zaehlung, e, s.cys_mmt, drucker);
+    }
+  }
+  bericht_drucken(l.aus, bericht_berechnen(zaehlung, s, s.ansatzgroesse, l.ersteaminos), proforma.zeilen());
+  return abgelehnt;
+}
+
+// --proforma: the first text (the argument, a line at the prompt, or the batch file's first line) weighed and shown,
+// then the report; no formula loop. Status 3 when a text carries an error.
 int proforma_lauf(Lauf &l, const Aufruf &a) {
   const bool stapel = l.einstellungen.stapel;
   if (a.erstes != nullptr && std::strlen(a.erstes) > hoechstlaenge) {
@@ -126,6 +157,11 @@ int proforma_lauf(Lauf &l, const Aufruf &a) {
     const int status = stapel_oeffnen(l, l.aus);
     if (status != 0) return status;
   }
+  double &ansatz = l.einstellungen.ansatzgroesse;
+  if (ansatz == 0) {
+    std::fputs("Ansatzgroesse in Millimol: ", l.aus);
+    if (std::fscanf(l.ein, "%lf", &ansatz) != 1) ansatz = 0;
+  }
   // Trimmed, as the data modes read it: a blank pasted after a text is no ProForma of its own.
   Ergebnis e;
   const std::string_view text = l.zeile.data();
@@ -136,7 +172,8 @@ int proforma_lauf(Lauf &l, const Aufruf &a) {
   for (const Meldung &m : hinweise.alle())
     e.meldungen.insert(e.meldungen.begin(), {m.art, Meldung::Ort::hinweis, m.text});
   ergebnis_zeigen(l.aus, l.einstellungen, e);
-  return e.hat_fehler() ? 3 : 0;
+  const bool abgelehnt = proforma_bericht(l, e);
+  return e.hat_fehler() || abgelehnt ? 3 : 0;
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ ANALYZE_CASES = [
     ("H~agc~OH", {}, []),
     ("K" * 130, {}, []),
     ("Gl\xfc", {"formula": True}, ["--formula"]),
+    ("EM[Oxidation]EVEES[Phospho]PEK/2", {"proforma": True, "mz": 3, "isotope": True}, ["--proforma", "--mz=3", "--isotope"]),
+    ("C[Disulfide#XL1]YIQNC[#XL1]PLG-[Amidated]", {"proforma": True}, ["--proforma"]),
+    ("PEPT{Glycan:Hex}IDE", {"proforma": True}, ["--proforma"]),
 ]
 
 
@@ -62,6 +65,8 @@ REPORT_CASES = [
     (["ACDEFGHIKLMNPQRSTVWY", "HHH"], {"variable_concentration": True, "reserve": 1.5}, ["-c", "-z1.5"]),
     (["KK", "RR"], {"amide": True, "acetyl": True, "scale": 0.05, "loading": 0.35}, ["-n", "-e", "-a0.05", "-b0.35"]),
     (["G", "", "A B", "AG(\r"], {}, []),
+    (["EM[Oxidation]EVEES[Phospho]PEK", "[Acetyl]-AGC-[Amidated]", "AUGC", "PEP{x}", "[Biotin]-KK"],
+     {"proforma": True, "cys_mmt": True}, ["--proforma", "-L"]),
 ]
 
 
@@ -72,6 +77,25 @@ def test_report_equals_the_program(lines, kwargs, args):
     assert bericht.keys() == erwartet.keys()
     for key in erwartet:
         assert bericht[key] == erwartet[key], key
+
+
+def test_modifications_table_and_proforma_faults():
+    tabelle = mgkern.modifications()
+    phospho = next(m for m in tabelle if m["name"] == "Phospho")
+    assert phospho == {"name": "Phospho", "accession": "UNIMOD:21", "formula": "HO3P", "sites": "CDEHKRSTY",
+                       "monoisotopic_delta": 79.966331, "average_delta": 79.9799}
+    assert {m["name"] for m in tabelle} >= {"Oxidation", "Acetyl", "Amidated", "Disulfide", "half cystine"}
+    assert next(m for m in tabelle if m["name"] == "Gln->pyro-Glu")["sites"] == "Q^"
+    # What the program refuses as a usage fault raises ValueError with its message.
+    for kwargs in ({"formula": True}, {"amide": True}, {"acetyl": True}):
+        with pytest.raises(ValueError, match="--proforma schliesst"):
+            mgkern.analyze("AGC", proforma=True, **kwargs)
+    with pytest.raises(ValueError, match="--proforma schliesst"):
+        mgkern.report(["AGC"], proforma=True, amide=True)
+    # A refused text is a result with its error, no numbers.
+    abgelehnt = mgkern.analyze("<13C>AGC", proforma=True)
+    assert abgelehnt["errors"] == ["ProForma: globale Modifikation < an Stelle 1 nicht unterstuetzt"]
+    assert abgelehnt["average_mass"] is None and abgelehnt["modifications"] is None
 
 
 def test_kernel_functions_on_the_text_as_given():
