@@ -416,6 +416,7 @@ PROFORMA_BERICHT = [
     ("AUGC", "H~AGC~OH"),
     ("PEPT{Glycan:Hex}IDE", None),
     ("DRVYIHPF", "H~DRVYIHPF~OH"),
+    ("AGS[Phospho]", "H~AGS~OH"),  # its C-terminal residue comes preloaded on the resin
 ]
 
 
@@ -437,9 +438,12 @@ def pruefe_proforma_bericht(programm, pruefer):
         pruefe(b["lines_not_counted"] == [5] and b["lines_with_errors"] == [5], fall,
                f"lines {b['lines_not_counted']} {b['lines_with_errors']}")
         pruefe(b["ignored"] == [{"peptide": 4, "position": 2, "character": "U"}], fall, f"ignored {b['ignored']}")
-        stellen = [(s["peptide"], s["position"], s["residue"], s["modification"]) for s in b["modified_positions"]]
-        pruefe(stellen == [(1, 2, "M", "[Oxidation]"), (1, 7, "S", "[Phospho]"), (2, 1, "C", "[Disulfide]"),
-                           (2, 6, "C", "[Disulfide]"), (3, 1, "K", "[Acetyl]")], fall, f"modified positions {stellen}")
+        stellen = [(s["peptide"], s["position"], s["residue"], s["modification"], s["resin"])
+                   for s in b["modified_positions"]]
+        pruefe(stellen == [(1, 2, "M", "[Oxidation]", None), (1, 7, "S", "[Phospho]", None),
+                           (2, 1, "C", "[Disulfide]", None), (2, 6, "C", "[Disulfide]", None),
+                           (3, 1, "K", "[Acetyl]", None), (6, 3, "S", "[Phospho]", "Fmoc-Ser-Wang")], fall,
+               f"modified positions {stellen}")
 
 
 def pruefe_am_terminal(programm):

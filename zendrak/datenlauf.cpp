@@ -91,7 +91,10 @@ class Datenlauf {
     if (mit_bericht_ && gezaehlt) {
       e_.vorab = hinweise_.alle();  // an empty line's warning says why it was not read
       const bool gezaehlt_ = proformazaehlung_.zaehlen(zaehlung_, e_, l_.einstellungen.cys_mmt, protokoll_);
-      if (erstes && gezaehlt_) proforma_ersteaminos(e_, l_.ersteaminos);
+      if (gezaehlt_ && !harz_gesetzt_) {  // the resin is that of the first peptide counted
+        proforma_ersteaminos(e_, l_.ersteaminos);
+        harz_gesetzt_ = true;
+      }
     }
     melden(gezaehlt);
   }
@@ -216,6 +219,7 @@ class Datenlauf {
   Zaehlung zaehlung_;
   Zaehlprotokoll protokoll_;
   Proformazaehlung proformazaehlung_;
+  bool harz_gesetzt_ = false;
   bool fehlerhaft_ = false;
   Hinweise hinweise_;             // on the current text, before those of its weighing
   long long endgruppen_aus_ = 0;  // the line in notation that set the end groups last

@@ -63,7 +63,15 @@ bool Proformazaehlung::zaehlen(Zaehlung &zaehlung, const Ergebnis &e, bool mmt, 
     }
     const char rest = position >= 1 && position <= n ? kette[static_cast<std::size_t>(position - 1)] : '\0';
     if (text.empty() || (rest != '\0' && ohne_baustein(rest))) continue;
-    stellen_.push_back({peptide_, position, rest, text, rest != '\0' ? baustein(rest, mmt).name : nullptr});
+    if (rest == '\0') {
+      stellen_.push_back({peptide_, position, rest, text, std::string(), false});
+    } else if (!amid && position == n) {  // not coupled: it comes on the resin
+      std::string harz;
+      harzname(harz, false, einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(rest));
+      stellen_.push_back({peptide_, position, rest, text, harz, true});
+    } else {
+      stellen_.push_back({peptide_, position, rest, text, baustein(rest, mmt).name, false});
+    }
   }
   return true;
 }
@@ -78,7 +86,10 @@ std::string Proformazaehlung::zeilen() const {
     } else {
       t += "Position " + std::to_string(s.position) + ": ";
       t += s.rest;
-      t += s.modifikation + " als " + s.baustein + " gezaehlt; Baustein pruefen\n";
+      if (s.harz)
+        t += s.modifikation + " auf dem vorgeladenen Harz " + s.baustein + "; Harz pruefen\n";
+      else
+        t += s.modifikation + " als " + s.baustein + " gezaehlt; Baustein pruefen\n";
     }
   }
   for (const Nicht_gelesen &z : nicht_gelesen_)
@@ -105,7 +116,12 @@ void json_proforma_bericht(std::string &aus, const Proformazaehlung &p) {
     aus += ",\"modification\":";
     json_text_anhaengen(aus, s.modifikation);
     aus += ",\"building_block\":";
-    if (s.baustein != nullptr)
+    if (!s.baustein.empty() && !s.harz)
+      json_text_anhaengen(aus, s.baustein);
+    else
+      aus += "null";
+    aus += ",\"resin\":";
+    if (s.harz)
       json_text_anhaengen(aus, s.baustein);
     else
       aus += "null";

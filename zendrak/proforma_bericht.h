@@ -16,7 +16,8 @@ struct Modifizierte_stelle {
   int position;              // 1 to n the residue, 0 the N-terminus, n + 1 the C-terminus
   char rest;                 // 0 at a terminus
   std::string modifikation;  // as the text writes it: "[Phospho]", "[Phospho][Acetyl]"
-  const char *baustein;      // the building block it was counted as; nullptr at a terminus
+  std::string baustein;      // the building block it was counted as, or the resin it comes on; empty at a terminus
+  bool harz = false;         // the C-terminal residue, preloaded on the Wang resin
 };
 
 struct Nicht_gelesen {

@@ -679,7 +679,8 @@ void json_text_anhaengen(std::string &aus, std::string_view text) { json_text(au
 
 void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) {
   zeile_zeigen(aus, "Eingegebene Formel: ", *e.notation);
-  if (!e.mittel) {  // a ProForma text refused: its message alone
+  if (!e.mittel) {  // a ProForma text refused, or empty: its message alone
+    meldungen_zeigen(aus, e, Meldung::Ort::hinweis);
     meldungen_zeigen(aus, e, Meldung::Ort::vor_masse);
     return;
   }

@@ -116,7 +116,14 @@ bool proforma_bericht(Lauf &l, const Ergebnis &erstes) {
   Proformazaehlung proforma;
   {
     Kopfdrucker drucker(l.aus);
-    if (proforma.zaehlen(zaehlung, erstes, s.cys_mmt, drucker)) proforma_ersteaminos(erstes, l.ersteaminos);
+    bool harz_gesetzt = false;  // the resin is that of the first peptide counted
+    const auto zaehlen = [&](const Ergebnis &e) {
+      if (proforma.zaehlen(zaehlung, e, s.cys_mmt, drucker) && !harz_gesetzt) {
+        proforma_ersteaminos(e, l.ersteaminos);
+        harz_gesetzt = true;
+      }
+    };
+    zaehlen(erstes);
     Ergebnis e;
     std::string_view z;
     for (long long nummer = 2; s.stapel && naechste_zeile(l, z); ++nummer) {
@@ -129,7 +136,7 @@ bool proforma_bericht(Lauf &l, const Ergebnis &erstes) {
         proforma_wiegen({nummer, zeile, zuschnitt.text, std::nullopt, false}, s, e);
         abgelehnt = abgelehnt || e.hat_fehler();
       }
-      proforma.zaehlen(zaehlung, e, s.cys_mmt, drucker);
+      zaehlen(e);
     }
   }
   bericht_drucken(l.aus, bericht_berechnen(zaehlung, s, s.ansatzgroesse, l.ersteaminos), proforma.zeilen());
@@ -166,7 +173,13 @@ int proforma_lauf(Lauf &l, const Aufruf &a) {
   Ergebnis e;
   const std::string_view text = l.zeile.data();
   const Zuschnitt z = zuschneiden(text, true);
-  proforma_wiegen({1, text, z.text, std::nullopt, false}, l.einstellungen, e);
+  if (z.text.empty()) {  // an empty first line, as the later ones: no numbers, a hint
+    leer(1, text, e);
+    e.notation = std::string(z.text);
+    e.meldungen.push_back({Meldung::Art::warnung, Meldung::Ort::hinweis, "leere Zeile"});
+  } else {
+    proforma_wiegen({1, text, z.text, std::nullopt, false}, l.einstellungen, e);
+  }
   Hinweise hinweise;
   zuschnitt_melden(z, hinweise);
   for (const Meldung &m : hinweise.alle())
