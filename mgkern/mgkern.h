@@ -232,6 +232,33 @@ MGKERN_API size_t modifikationstabelle(struct mgkern_modifikationseintrag *eintr
 MGKERN_API int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, struct mgkern_peak *peaks,
                                        size_t anzahl, struct mgkern_musterdaten *daten);
 
+/* Peptide properties: ionisable groups, net charge, isoelectric point, extinction coefficient, hydropathy. */
+enum { MGKERN_PKA_BJELLQVIST = 0, MGKERN_PKA_EMBOSS = 1, MGKERN_PKA_LEHNINGER = 2 };
+struct mgkern_gruppe {
+  const char *gruppe; /* "N-Terminus", "C-Terminus" or a residue's letter. A constant text */
+  double pka;
+  int anzahl;
+  int vorzeichen; /* +1 basic, -1 acidic */
+};
+/* The name of a pKa set ("bjellqvist", "emboss", "lehninger"); NULL for no set. */
+MGKERN_API const char *pka_satzname(int satz);
+/* The ionisable groups of a chain of one-letter codes (up to its first NUL or laenge characters) with the pKa set:
+   the N-terminal amine when n_frei (its pKa by the first residue where the set has one), K, R, H, the C-terminal
+   carboxyl when c_frei, D, E, C, Y. Writes the first anzahl groups (unless gruppen is NULL) and returns how many
+   there are. */
+MGKERN_API size_t ionisierbare_gruppen(const char *kette, size_t laenge, int n_frei, int c_frei, int satz,
+                                       struct mgkern_gruppe *gruppen, size_t anzahl);
+/* The net charge at the pH: the basic groups' n / (1 + 10^(pH - pKa)) less the acidic ones' n / (1 + 10^(pKa - pH)). */
+MGKERN_API double nettoladung(const struct mgkern_gruppe *gruppen, size_t anzahl, double ph);
+enum { MGKERN_PI_KEINE_GRUPPE = 1, MGKERN_PI_UEBER_14 = 2, MGKERN_PI_UNTER_0 = 3 };
+/* The pH in [0, 14] where the net charge is zero (within 1e-9), into *pi; returns 0, or why there is none (no
+   group, or the charge stays above zero up to pH 14, or below zero from pH 0), with *pi NaN. */
+MGKERN_API int isoelektrischer_punkt(const struct mgkern_gruppe *gruppen, size_t anzahl, double *pi);
+/* Pace et al. 1995 at 280 nm, l/(mol*cm): 5500 per W, 1490 per Y, 125 per cystine. */
+MGKERN_API double extinktionskoeffizient(const char *kette, size_t laenge, long long cystine);
+/* The mean Kyte-Doolittle hydropathy of the chain; NaN for an empty chain or one with a residue without a value. */
+MGKERN_API double gravy(const char *kette, size_t laenge);
+
 #ifdef __cplusplus
 }
 #endif
