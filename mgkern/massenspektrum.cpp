@@ -89,15 +89,6 @@ Verteilung potenz(Verteilung basis, long long n) {
   return ergebnis;
 }
 
-// The mass of one isotope by NIST; 0 for one the table does not hold.
-double isotopenmasse_nach_nist(unsigned char element, unsigned char massenzahl) {
-  if (element >= anzahl_elemente) return 0.0;
-  const Isotopenbereich &b = isotopenbereiche[element];
-  for (std::size_t i = b.anfang; i < b.anfang + b.anzahl; ++i)
-    if (isotope[i].massenzahl == massenzahl) return isotope[i].masse;
-  return 0.0;
-}
-
 double haeufigste_isotopenmasse(const Isotopenbereich &bereich) {
   const Isotop *bestes = &isotope[bereich.anfang];
   for (std::size_t i = bereich.anfang; i < bereich.anfang + bereich.anzahl; ++i)
@@ -146,6 +137,15 @@ int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks,
 }  // extern "C"
 
 namespace mgkern {
+
+// The mass of one isotope by NIST; 0 for one the table does not hold.
+double isotopenmasse_nach_nist(unsigned char element, unsigned char massenzahl) {
+  if (element >= anzahl_elemente) return 0.0;
+  const Isotopenbereich &b = isotopenbereiche[element];
+  for (std::size_t i = b.anfang; i < b.anfang + b.anzahl; ++i)
+    if (isotope[i].massenzahl == massenzahl) return isotope[i].masse;
+  return 0.0;
+}
 
 int muster_aus_zaehlung(const std::array<int, anzahl_elemente> &anzahlen, std::span<const Atome> markiert,
                         double schwelle, mgkern_peak *peaks, std::size_t anzahl, mgkern_musterdaten *daten) {

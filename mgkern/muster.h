@@ -9,6 +9,9 @@
 
 namespace mgkern {
 
+// The mass of one isotope by NIST (the isotope pattern's table); 0 for one the table does not hold.
+double isotopenmasse_nach_nist(unsigned char element, unsigned char massenzahl);
+
 // The pattern of natural elements, by count (anzahlen by element number, D and T none), and of labelled atoms, each
 // kind one isotope of fixed mass (markiert, counts 0 or more). As isotopenmuster: at most anzahl peaks, *daten,
 // and the number of peaks, 0 for no atoms, or -1 for no pattern with a warning that says why.

@@ -74,15 +74,6 @@ struct Zusammensetzung {
   }
 };
 
-// The mass of one isotope by NIST; 0 for one the table does not hold.
-double isotopenmasse(unsigned char element, unsigned char massenzahl) {
-  if (element >= anzahl_elemente) return 0.0;
-  const Isotopenbereich &b = isotopenbereiche[element];
-  for (std::size_t i = b.anfang; i < b.anfang + b.anzahl; ++i)
-    if (isotope[i].massenzahl == massenzahl) return isotope[i].masse;
-  return 0.0;
-}
-
 // An element's mass from the kernel's mass table, as the evaluator weighs its symbol.
 double elementmasse(std::size_t element, int modus) {
   std::array<char, 4> symbol{};
@@ -116,7 +107,7 @@ double masse_von(const Zusammensetzung &z, int modus) {
   const auto folge = isotopenfolge(z);
   for (std::size_t i = 0; i < z.anzahl_isotope; ++i) {
     const auto &iso = z.isotope[folge[i]];
-    masse += static_cast<double>(iso.anzahl) * isotopenmasse(iso.element, iso.massenzahl);
+    masse += static_cast<double>(iso.anzahl) * isotopenmasse_nach_nist(iso.element, iso.massenzahl);
   }
   return masse;
 }
@@ -380,7 +371,7 @@ bool Leser::formel_lesen(std::string_view text, std::size_t stelle, Zusammensetz
       leer_ueberspringen();
       if (i >= text.size() || text[i] != ']') return fehler("']' im Isotop", stelle, "erwartet");
       ++i;
-      if (isotopenmasse(static_cast<unsigned char>(element), static_cast<unsigned char>(massenzahl)) == 0.0)
+      if (isotopenmasse_nach_nist(static_cast<unsigned char>(element), static_cast<unsigned char>(massenzahl)) == 0.0)
         return fehler("Isotop " + std::to_string(massenzahl) + std::string(elemente[static_cast<std::size_t>(element)]),
                       stelle, "unbekannt");
     } else {

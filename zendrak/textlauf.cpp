@@ -21,9 +21,14 @@ int eingabe(Lauf &l, const char *argument, bool formel) {
     return 1;
   }
   setze(l.zeile, argument != nullptr ? argument : "");
+  const bool proforma = l.einstellungen.proforma;  // a text that holds blanks is read by lines
   if (l.zeile[0] == '\0') {
-    std::fputs(stapel ? "Datei mit mehreren Peptiden: " : formel ? "Formel: " : "Peptid: ", l.aus);
-    switch (lies_wort(l.ein, l.zeile)) {
+    std::fputs(stapel     ? "Datei mit mehreren Peptiden: "
+               : formel   ? "Formel: "
+               : proforma ? "ProForma: "
+                          : "Peptid: ",
+               l.aus);
+    switch (proforma && !stapel ? lies_zeile(l.ein, l.zeile) : lies_wort(l.ein, l.zeile)) {
       case Wort::ende: std::fputs("\nKeine Eingabe.\n", l.aus); return 1;
       case Wort::ueberlang: std::fputs(zu_lang, l.aus); return 1;
       case Wort::gelesen: break;
@@ -39,6 +44,7 @@ int eingabe(Lauf &l, const char *argument, bool formel) {
     std::fputs("Ansatzgroesse in Millimol: ", l.aus);
     if (std::fscanf(l.ein, "%lf", &ansatz) != 1) ansatz = 0;
   }
+  if (proforma) return -1;  // the ends are written in the text
   if (!volle_notation(l)) {
     std::fputs(zu_lang, l.aus);
     return 1;
@@ -146,29 +152,8 @@ bool proforma_bericht(Lauf &l, const Ergebnis &erstes) {
 // --proforma: the first text (the argument, a line at the prompt, or the batch file's first line) weighed and shown,
 // then the report; no formula loop. Status 3 when a text carries an error.
 int proforma_lauf(Lauf &l, const Aufruf &a) {
-  const bool stapel = l.einstellungen.stapel;
-  if (a.erstes != nullptr && std::strlen(a.erstes) > hoechstlaenge) {
-    std::fputs(zu_lang, l.aus);
-    return 1;
-  }
-  setze(l.zeile, a.erstes != nullptr ? a.erstes : "");
-  if (l.zeile[0] == '\0') {
-    std::fputs(stapel ? "Datei mit mehreren Peptiden: " : "ProForma: ", l.aus);
-    switch (stapel ? lies_wort(l.ein, l.zeile) : lies_zeile(l.ein, l.zeile)) {
-      case Wort::ende: std::fputs("\nKeine Eingabe.\n", l.aus); return 1;
-      case Wort::ueberlang: std::fputs(zu_lang, l.aus); return 1;
-      case Wort::gelesen: break;
-    }
-  }
-  if (stapel) {
-    const int status = stapel_oeffnen(l, l.aus);
-    if (status != 0) return status;
-  }
-  double &ansatz = l.einstellungen.ansatzgroesse;
-  if (ansatz == 0) {
-    std::fputs("Ansatzgroesse in Millimol: ", l.aus);
-    if (std::fscanf(l.ein, "%lf", &ansatz) != 1) ansatz = 0;
-  }
+  const int status = eingabe(l, a.erstes, false);
+  if (status >= 0) return status;
   // Trimmed, as the data modes read it: a blank pasted after a text is no ProForma of its own.
   Ergebnis e;
   const std::string_view text = l.zeile.data();
