@@ -68,6 +68,12 @@ struct Zusammensetzung {
   void dazu(const Zerlegung &z, long long faktor) {
     for (std::size_t i = 0; i < z.anzahl_teile; ++i) elemente[z.teile[i].element] += faktor * z.teile[i].anzahl;
   }
+  long long anzahl(unsigned char element, unsigned char massenzahl) const {
+    if (massenzahl == 0) return elemente[element];
+    for (std::size_t i = 0; i < anzahl_isotope; ++i)
+      if (isotope[i].element == element && isotope[i].massenzahl == massenzahl) return isotope[i].anzahl;
+    return 0;
+  }
   bool hat_isotope() const {
     return std::any_of(isotope.begin(), isotope.begin() + static_cast<std::ptrdiff_t>(anzahl_isotope),
                        [](const Isotopenzahl &i) { return i.anzahl != 0; });
@@ -380,8 +386,11 @@ bool Leser::formel_lesen(std::string_view text, std::size_t stelle, Zusammensetz
       if (i < text.size() && (text[i] == '+' || text[i] == '-' || ist_ziffer(text[i])) && !zahl_lesen(anzahl, true))
         return fehler("Anzahl in der Formel", stelle, "ungueltig");
     }
-    z.dazu(static_cast<unsigned char>(element), static_cast<unsigned char>(massenzahl), anzahl);
+    const auto e = static_cast<unsigned char>(element), m = static_cast<unsigned char>(massenzahl);
+    z.dazu(e, m, anzahl);
     if (z.uebervoll) return fehler("Formel mit so vielen Isotopen", stelle);
+    if (z.anzahl(e, m) > hoechste_anzahl || z.anzahl(e, m) < -hoechste_anzahl)  // an atom written again and again
+      return fehler("Anzahl in der Formel", stelle, "ungueltig");
     leer_ueberspringen();
   }
   return true;

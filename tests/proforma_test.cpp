@@ -203,6 +203,8 @@ TEST_F(ProForma, AbgelehnteKonstrukte) {
       {"", "ProForma: Rest an Stelle 1 erwartet"},
       {"[Acetyl]-", "ProForma: Rest an Stelle 10 erwartet"},
       {"G[Formula:H-9]", "ProForma: Summenformel mit negativer Anzahl"},
+      {"K[Formula:B1000000 B1]", "ProForma: Anzahl in der Formel an Stelle 3 ungueltig"},  // its sum unreadable
+      {"K[Formula:[13C-1000000] [13C-1]]", "ProForma: Anzahl in der Formel an Stelle 3 ungueltig"},
       {"AGC/2[+2Na+,+H+]", "ProForma: Addukt an Stelle 6 nicht unterstuetzt"},
       {"[Acetyl]PEPTIDE", "ProForma: '-' nach der N-terminalen Modifikation an Stelle 9 erwartet"},
       {"A[Formula:He9Li9Be9B9C9N9O9F9Ne9Na9Mg9Al9Si9P9S9Cl9Ar9K9Ca9Sc9Ti9V9Cr9Mn9Fe9Co9Ni9Cu9Zn9Ga9Ge9As9Se9Br9Kr9]",
