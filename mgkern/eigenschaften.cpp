@@ -1,9 +1,15 @@
 // Properties of a peptide beside its mass: its ionisable groups and net charge, the isoelectric point, the
 // extinction coefficient at 280 nm and the hydropathy (GRAVY). Pure functions of their arguments.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "mgkern.h"
@@ -66,6 +72,138 @@ double endwert(std::string_view reste, const double *werte, char rest, double so
   return i == std::string_view::npos ? sonst : werte[i];
 }
 
+std::string_view kette_von(const char *kette, std::size_t laenge) {
+  return kette != nullptr ? std::string_view(kette, strnlen(kette, laenge)) : std::string_view();
+}
+
+// The ionisable residues, and how many of each a peptide has whose group is still there.
+constexpr std::string_view ionisierbar = "KRHDECY";
+constexpr std::array<int, 7> vorzeichen_von = {1, 1, 1, -1, -1, -1, -1};
+
+struct Gruppenzahl {
+  std::array<long long, 7> reste{};  // in the order of ionisierbar
+  long long trimethyl = 0;           // Lys with a permanent charge
+  bool n_frei = false, c_frei = false;
+
+  long long &von(char rest) { return reste[ionisierbar.find(rest)]; }
+};
+
+Gruppenzahl zaehlen(std::string_view kette, bool n_frei, bool c_frei) {
+  Gruppenzahl z;
+  for (const char c : kette)
+    if (const std::size_t i = ionisierbar.find(c); i != std::string_view::npos) ++z.reste[i];
+  z.n_frei = n_frei && !kette.empty();
+  z.c_frei = c_frei && !kette.empty();
+  return z;
+}
+
+// The groups in the order N-terminus, the basic side chains, C-terminus, the acidic side chains; writes the first
+// anzahl, returns how many there are.
+std::size_t gruppen_schreiben(const Gruppenzahl &z, const Pkasatz &p, std::string_view kette, mgkern_gruppe *gruppen,
+                              std::size_t anzahl) {
+  std::size_t n = 0;
+  const auto dazu = [&](const char *name, double pka, long long zahl, int vorzeichen) {
+    if (zahl <= 0) return;
+    if (gruppen != nullptr && n < anzahl)
+      gruppen[n] = {name, pka, static_cast<int>(std::min<long long>(zahl, INT_MAX)), vorzeichen};
+    ++n;
+  };
+  static constexpr std::array<const char *, 7> namen = {"K", "R", "H", "D", "E", "C", "Y"};
+  const std::array<double, 7> pka = {p.k, p.r, p.h, p.d, p.e, p.c, p.y};
+  if (z.n_frei) dazu("N-Terminus", endwert(p.n_nach_rest, p.n_werte.data(), kette.front(), p.n_terminus), 1, 1);
+  for (std::size_t i = 0; i < 3; ++i) dazu(namen[i], pka[i], z.reste[i], 1);
+  dazu("K[Trimethyl]", NAN, z.trimethyl, 1);
+  if (z.c_frei) dazu("C-Terminus", endwert(p.c_nach_rest, p.c_werte.data(), kette.back(), p.c_terminus), 1, -1);
+  for (std::size_t i = 3; i < 7; ++i) dazu(namen[i], pka[i], z.reste[i], -1);
+  return n;
+}
+
+// What a modification does to the group it sits on.
+enum class Wirkung { keine, entfernt, pyro_glu, permanent, nicht_modelliert };
+
+bool ist(const char *name, std::string_view wort) { return name != nullptr && wort == name; }
+
+// Terminal modifications cap their end, but for those that leave a charge there or bring one.
+constexpr std::array<std::string_view, 9> endladungen = {"Phospho",  "Sulfo",  "Succinyl", "Carboxy",  "Malonyl",
+                                                         "Glutaryl", "Methyl", "Dimethyl", "Trimethyl"};
+
+Wirkung wirkung(const mgkern_modifikation &m, std::size_t laenge) {
+  const char *name = m.name;
+  if (name == nullptr) return Wirkung::nicht_modelliert;  // a formula or a mass shift: chemistry unknown
+  const bool terminal = m.position <= 0 || m.rest == 0 || static_cast<std::size_t>(m.position) > laenge;
+  if (terminal) {
+    if (std::find(endladungen.begin(), endladungen.end(), std::string_view(name)) != endladungen.end())
+      return Wirkung::nicht_modelliert;
+    return ist(name, "Gln->pyro-Glu") || ist(name, "Glu->pyro-Glu") ? Wirkung::pyro_glu : Wirkung::entfernt;
+  }
+  const char r = m.rest;
+  if (ist(name, "Acetyl")) return Wirkung::entfernt;  // acylated: no group left (none on Ser or Thr to begin with)
+  if (ist(name, "Carbamidomethyl") || ist(name, "Disulfide") || ist(name, "half cystine"))
+    return r == 'C' ? Wirkung::entfernt : Wirkung::nicht_modelliert;
+  if (ist(name, "Deamidated")) return r == 'R' ? Wirkung::entfernt : Wirkung::nicht_modelliert;  // citrulline
+  if (ist(name, "Gln->pyro-Glu") || ist(name, "Glu->pyro-Glu"))
+    return m.position == 1 && (r == 'Q' || r == 'E') ? Wirkung::pyro_glu : Wirkung::nicht_modelliert;
+  if (ist(name, "Trimethyl")) return r == 'K' ? Wirkung::permanent : Wirkung::nicht_modelliert;
+  // Oxidised Cys, Tyr and His are other acids and bases (sulfenic acid, DOPA, 2-oxohistidine).
+  if (ist(name, "Oxidation") || ist(name, "Dioxidation"))
+    return r == 'C' || r == 'Y' || r == 'H' ? Wirkung::nicht_modelliert : Wirkung::keine;
+  if (ist(name, "Methyl") || ist(name, "Dimethyl"))
+    return r == 'K' || r == 'R' ? Wirkung::keine : Wirkung::nicht_modelliert;
+  return Wirkung::nicht_modelliert;
+}
+
+// Lines of the warnings, as many as the buffer holds whole.
+class Hinweistext {
+ public:
+  explicit Hinweistext(std::span<char> puffer) : puffer_(puffer) { puffer_[0] = '\0'; }
+  void dazu(std::string_view zeile) {
+    const std::size_t noetig = (laenge_ > 0 ? 1 : 0) + zeile.size();
+    if (laenge_ + noetig >= puffer_.size()) return;
+    if (laenge_ > 0) puffer_[laenge_++] = '\n';
+    std::copy(zeile.begin(), zeile.end(), puffer_.begin() + static_cast<std::ptrdiff_t>(laenge_));
+    laenge_ += zeile.size();
+    puffer_[laenge_] = '\0';
+  }
+
+ private:
+  std::span<char> puffer_;
+  std::size_t laenge_ = 0;
+};
+
+// A mass shift in its shortest fixed form that reads back as the same number, with its sign.
+std::string verschiebung(double wert) {
+  std::array<char, 64> text{};
+  for (int stellen = 0; stellen <= 17; ++stellen) {
+    std::snprintf(text.data(), text.size(), "%+.*f", stellen, wert);
+    if (std::strtod(text.data(), nullptr) == wert) break;
+  }
+  return text.data();
+}
+
+// "S5[Phospho]", "N-Terminus[Succinyl]", "M2[Formula:O]", "S5[+79.966]".
+std::string modifikationstext(const mgkern_modifikation &m, std::size_t laenge) {
+  std::string text;
+  if (m.position <= 0) {
+    text = "N-Terminus";
+  } else if (m.rest == 0 || static_cast<std::size_t>(m.position) > laenge) {
+    text = "C-Terminus";
+  } else {
+    text += m.rest;
+    text += std::to_string(m.position);
+  }
+  text += '[';
+  if (m.name != nullptr) {
+    text += m.name;
+  } else if (m.nur_masse == 0) {
+    text += "Formula:";
+    text += std::string_view(m.formel, strnlen(m.formel, sizeof m.formel));
+  } else {
+    text += verschiebung(m.delta_mono);
+  }
+  text += ']';
+  return text;
+}
+
 }  // namespace
 
 extern "C" {
@@ -77,39 +215,19 @@ const char *pka_satzname(int satz) {
 
 size_t ionisierbare_gruppen(const char *kette, size_t laenge, int n_frei, int c_frei, int satz,
                             struct mgkern_gruppe *gruppen, size_t anzahl) {
-  if (satz < 0 || static_cast<std::size_t>(satz) >= pkasaetze.size()) return 0;
-  const Pkasatz &p = pkasaetze[static_cast<std::size_t>(satz)];
-  const std::string_view k = kette != nullptr ? std::string_view(kette, strnlen(kette, laenge)) : std::string_view();
-  std::size_t n = 0;
-  const auto dazu = [&](const char *name, double pka, int zahl, int vorzeichen) {
-    if (zahl == 0) return;
-    if (gruppen != nullptr && n < anzahl) gruppen[n] = {name, pka, zahl, vorzeichen};
-    ++n;
-  };
-  if (n_frei != 0 && !k.empty())
-    dazu("N-Terminus", endwert(p.n_nach_rest, p.n_werte.data(), k.front(), p.n_terminus), 1, 1);
-  const auto zahl = [&](char rest) {
-    int z = 0;
-    for (const char c : k) z += c == rest ? 1 : 0;
-    return z;
-  };
-  dazu("K", p.k, zahl('K'), 1);
-  dazu("R", p.r, zahl('R'), 1);
-  dazu("H", p.h, zahl('H'), 1);
-  if (c_frei != 0 && !k.empty())
-    dazu("C-Terminus", endwert(p.c_nach_rest, p.c_werte.data(), k.back(), p.c_terminus), 1, -1);
-  dazu("D", p.d, zahl('D'), -1);
-  dazu("E", p.e, zahl('E'), -1);
-  dazu("C", p.c, zahl('C'), -1);
-  dazu("Y", p.y, zahl('Y'), -1);
-  return n;
+  if (pka_satzname(satz) == nullptr) return 0;
+  const std::string_view k = kette_von(kette, laenge);
+  return gruppen_schreiben(zaehlen(k, n_frei != 0, c_frei != 0), pkasaetze[static_cast<std::size_t>(satz)], k, gruppen,
+                           anzahl);
 }
 
 double nettoladung(const struct mgkern_gruppe *gruppen, size_t anzahl, double ph) {
   double ladung = 0.0;
   for (std::size_t i = 0; gruppen != nullptr && i < anzahl; ++i) {
     const mgkern_gruppe &g = gruppen[i];
-    if (g.vorzeichen > 0)
+    if (std::isnan(g.pka))
+      ladung += g.vorzeichen > 0 ? g.anzahl : g.vorzeichen < 0 ? -g.anzahl : 0;
+    else if (g.vorzeichen > 0)
       ladung += g.anzahl / (1.0 + std::pow(10.0, ph - g.pka));
     else if (g.vorzeichen < 0)
       ladung -= g.anzahl / (1.0 + std::pow(10.0, g.pka - ph));
@@ -146,7 +264,7 @@ int isoelektrischer_punkt(const struct mgkern_gruppe *gruppen, size_t anzahl, do
 }
 
 double extinktionskoeffizient(const char *kette, size_t laenge, long long cystine) {
-  const std::string_view k = kette != nullptr ? std::string_view(kette, strnlen(kette, laenge)) : std::string_view();
+  const std::string_view k = kette_von(kette, laenge);
   long long w = 0, y = 0;
   for (const char c : k) {
     w += c == 'W' ? 1 : 0;
@@ -157,11 +275,90 @@ double extinktionskoeffizient(const char *kette, size_t laenge, long long cystin
 }
 
 double gravy(const char *kette, size_t laenge) {
-  const std::string_view k = kette != nullptr ? std::string_view(kette, strnlen(kette, laenge)) : std::string_view();
+  const std::string_view k = kette_von(kette, laenge);
   if (k.empty()) return NAN;
   double summe = 0.0;
   for (const char c : k) summe += kyte_doolittle(c);  // NaN for a residue without a value
   return summe / static_cast<double>(k.size());
+}
+
+int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei,
+                        const struct mgkern_modifikation *mods, size_t anzahl_mods, int satz, double ph,
+                        struct mgkern_eigenschaften *e) {
+  if (e == nullptr || pka_satzname(satz) == nullptr || !(ph >= 0.0 && ph <= 14.0)) return -1;
+  *e = mgkern_eigenschaften{};
+  Hinweistext hinweise(e->hinweise);
+  const std::string_view k = kette_von(kette, laenge);
+  const std::span<const mgkern_modifikation> modifikationen(mods, mods != nullptr ? anzahl_mods : 0);
+
+  Gruppenzahl z = zaehlen(k, n_frei != 0, c_frei != 0);
+  bool modelliert = true, basisch_bekannt = true;
+  long long halbe_cystine = 0;
+  for (const mgkern_modifikation &m : modifikationen) {
+    const bool terminal = m.position <= 0 || m.rest == 0 || static_cast<std::size_t>(m.position) > k.size();
+    const bool n_terminal = m.position <= 0;
+    const char rest = terminal ? '\0' : m.rest;
+    halbe_cystine += ist(m.name, "Disulfide") || ist(m.name, "half cystine") ? 1 : 0;
+    switch (wirkung(m, k.size())) {
+      case Wirkung::keine: break;
+      case Wirkung::entfernt:
+        if (n_terminal)
+          z.n_frei = false;
+        else if (terminal)
+          z.c_frei = false;
+        else if (ionisierbar.find(rest) != std::string_view::npos && z.von(rest) > 0)
+          --z.von(rest);
+        break;
+      case Wirkung::pyro_glu:  // the N-terminal amine closes the ring; Glu's carboxyl with it
+        z.n_frei = false;
+        if (!k.empty() && k.front() == 'E' && ist(m.name, "Glu->pyro-Glu") && z.von('E') > 0) --z.von('E');
+        break;
+      case Wirkung::permanent:
+        if (z.von('K') > 0) --z.von('K');
+        ++z.trimethyl;
+        break;
+      case Wirkung::nicht_modelliert:
+        modelliert = false;
+        if (n_terminal || rest == 'K' || rest == 'R' || rest == 'H') basisch_bekannt = false;
+        hinweise.dazu("Ladung von " + modifikationstext(m, k.size()) + " nicht modelliert");
+        break;
+    }
+  }
+
+  const Pkasatz &p = pkasaetze[static_cast<std::size_t>(satz)];
+  std::array<mgkern_gruppe, MGKERN_HOECHSTENS_GRUPPEN> gruppen{};
+  const std::size_t anzahl = gruppen_schreiben(z, p, k, gruppen.data(), gruppen.size());
+  long long basisch = 0;
+  for (std::size_t i = 0; i < anzahl; ++i) basisch += gruppen[i].vorzeichen > 0 ? gruppen[i].anzahl : 0;
+  e->basische_gruppen = basisch_bekannt ? static_cast<int>(std::min<long long>(basisch, INT_MAX)) : -1;
+  e->modelliert = modelliert ? 1 : 0;
+  e->pi = NAN;
+  e->ladung = NAN;
+  if (modelliert) {
+    std::copy(gruppen.begin(), gruppen.begin() + static_cast<std::ptrdiff_t>(anzahl), e->gruppen);
+    e->anzahl_gruppen = anzahl;
+    e->ladung = nettoladung(e->gruppen, anzahl, ph);
+    e->pi_grund = isoelektrischer_punkt(e->gruppen, anzahl, &e->pi);
+    static constexpr std::array<const char *, 4> warum = {"", "keine ionisierbare Gruppe", "ueber pH 14", "unter pH 0"};
+    if (e->pi_grund > 0 && static_cast<std::size_t>(e->pi_grund) < warum.size())
+      hinweise.dazu(std::string("kein isoelektrischer Punkt: ") + warum[static_cast<std::size_t>(e->pi_grund)]);
+  }
+
+  e->cystine = mods != nullptr ? halbe_cystine / 2 : static_cast<long long>(std::count(k.begin(), k.end(), 'C')) / 2;
+  if (k.find_first_of("WY") == std::string_view::npos) {
+    hinweise.dazu("ohne Trp und Tyr: bei 280 nm nicht messbar");
+  } else {
+    e->extinktion_reduziert = extinktionskoeffizient(k.data(), k.size(), 0);
+    e->extinktion_cystine = extinktionskoeffizient(k.data(), k.size(), e->cystine);
+  }
+
+  e->gravy = gravy(k.data(), k.size());
+  if (std::isnan(e->gravy)) {
+    const auto ohne = std::find_if(k.begin(), k.end(), [](char c) { return std::isnan(kyte_doolittle(c)); });
+    hinweise.dazu(ohne == k.end() ? std::string("kein GRAVY: leere Kette")
+                                  : std::string("kein GRAVY: Rest ") + *ohne + " ohne Hydropathie-Wert");
+  }
+  return 0;
 }
 
 }  // extern "C"

@@ -235,8 +235,8 @@ MGKERN_API int proforma_isotopenmuster(const char *text, size_t laenge, double s
 /* Peptide properties: ionisable groups, net charge, isoelectric point, extinction coefficient, hydropathy. */
 enum { MGKERN_PKA_BJELLQVIST = 0, MGKERN_PKA_EMBOSS = 1, MGKERN_PKA_LEHNINGER = 2 };
 struct mgkern_gruppe {
-  const char *gruppe; /* "N-Terminus", "C-Terminus" or a residue's letter. A constant text */
-  double pka;
+  const char *gruppe; /* "N-Terminus", "C-Terminus", a residue's letter or "K[Trimethyl]". A constant text */
+  double pka;         /* NaN: a charge that no pH takes away (a quaternary amine) */
   int anzahl;
   int vorzeichen; /* +1 basic, -1 acidic */
 };
@@ -248,7 +248,8 @@ MGKERN_API const char *pka_satzname(int satz);
    there are. */
 MGKERN_API size_t ionisierbare_gruppen(const char *kette, size_t laenge, int n_frei, int c_frei, int satz,
                                        struct mgkern_gruppe *gruppen, size_t anzahl);
-/* The net charge at the pH: the basic groups' n / (1 + 10^(pH - pKa)) less the acidic ones' n / (1 + 10^(pKa - pH)). */
+/* The net charge at the pH: the basic groups' n / (1 + 10^(pH - pKa)) less the acidic ones' n / (1 + 10^(pKa - pH));
+   a group without pKa counts its full charge. */
 MGKERN_API double nettoladung(const struct mgkern_gruppe *gruppen, size_t anzahl, double ph);
 enum { MGKERN_PI_KEINE_GRUPPE = 1, MGKERN_PI_UEBER_14 = 2, MGKERN_PI_UNTER_0 = 3 };
 /* The pH in [0, 14] where the net charge is zero (within 1e-9), into *pi; returns 0, or why there is none (no
@@ -258,6 +259,34 @@ MGKERN_API int isoelektrischer_punkt(const struct mgkern_gruppe *gruppen, size_t
 MGKERN_API double extinktionskoeffizient(const char *kette, size_t laenge, long long cystine);
 /* The mean Kyte-Doolittle hydropathy of the chain; NaN for an empty chain or one with a residue without a value. */
 MGKERN_API double gravy(const char *kette, size_t laenge);
+/* All of them for one peptide. */
+enum { MGKERN_HOECHSTENS_GRUPPEN = 12 };
+struct mgkern_eigenschaften {
+  int modelliert; /* 0: a modification whose effect on the charge is not modelled (hinweise names it): no
+                     groups, no charge, no isoelectric point */
+  int pi_grund;   /* 0, or MGKERN_PI_* why there is no isoelectric point (0 too when not modelliert) */
+  double pi;      /* NaN for none */
+  double ladung;  /* at the pH; NaN when not modelliert */
+  double extinktion_reduziert, extinktion_cystine; /* l/(mol*cm) at 280 nm; 0 without Trp and Tyr */
+  long long cystine;                               /* the cystines counted in extinktion_cystine */
+  double gravy;                                    /* NaN for none */
+  int basische_gruppen; /* the groups that carry a counter-ion in a salt (basic ones, permanent charges
+                           included); -1 when a modification not modelled sits on a basic group */
+  size_t anzahl_gruppen;
+  struct mgkern_gruppe gruppen[MGKERN_HOECHSTENS_GRUPPEN];
+  char hinweise[1024]; /* warnings, one per line without a final line end; "" for none */
+};
+/* The properties of a peptide at the pH (0 to 14) with the pKa set: its chain of one-letter codes (up to its first
+   NUL or laenge characters), whether its ends are free (H- and -OH) and, for a ProForma peptide, the modifications
+   proforma_lesen gave (mods not NULL, anzahl_mods maybe 0): a terminal one takes that end's charge away, one on a
+   residue acts as its name says (Acetyl, Carbamidomethyl on Cys, a disulfide and Deamidated on Arg remove the group,
+   pyro-Glu the N-terminal amine, Trimethyl on Lys is a permanent +1, Oxidation and Dioxidation but on Cys, Tyr or
+   His, and Methyl and Dimethyl on Lys or Arg change nothing); any other, a formula or a mass shift makes the charge
+   not modelled, as do a phosphate, a sulfate, an acid or a methyl at a terminus. Cystines: those declared in ProForma,
+   else half the Cys. Returns 0; -1 for an unknown set, a pH outside 0 to 14 or eigenschaften NULL. */
+MGKERN_API int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei,
+                                   const struct mgkern_modifikation *mods, size_t anzahl_mods, int satz, double ph,
+                                   struct mgkern_eigenschaften *eigenschaften);
 
 #ifdef __cplusplus
 }

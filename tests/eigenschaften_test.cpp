@@ -3,6 +3,7 @@
 // coefficient and GRAVY.
 #include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -98,6 +99,131 @@ TEST(Eigenschaften, ExtinktionUndGravy) {
   EXPECT_NEAR(gravy("DRVYIHPF", 8), (-3.5 - 4.5 + 4.2 - 1.3 + 4.5 - 3.2 - 1.6 + 2.8) / 8, 1e-12);
   EXPECT_TRUE(std::isnan(gravy("GBG", 3)));
   EXPECT_TRUE(std::isnan(gravy("", 0)));
+}
+
+// A ProForma peptide's properties, its modifications as the reader gives them.
+struct Proformaeigenschaften {
+  mgkern_eigenschaften e{};
+  std::string kette;
+};
+
+Proformaeigenschaften proforma(std::string_view text, int satz = MGKERN_PKA_LEHNINGER, double ph = 7.0) {
+  const auto peptid = std::make_unique<mgkern_proforma>();
+  std::array<mgkern_modifikation, 16> mods{};
+  error_reset_n(nullptr, 0, nullptr, 0);
+  EXPECT_EQ(proforma_lesen(text.data(), text.size(), peptid.get(), mods.data(), mods.size()), 0) << text;
+  Proformaeigenschaften p;
+  p.kette = peptid->kette;
+  EXPECT_EQ(peptideigenschaften(peptid->kette, sizeof peptid->kette, 1, 1, mods.data(),
+                                std::min(peptid->anzahl_modifikationen, mods.size()), satz, ph, &p.e),
+            0);
+  return p;
+}
+
+std::vector<std::string> gruppennamen(const mgkern_eigenschaften &e) {
+  std::vector<std::string> namen;
+  for (std::size_t i = 0; i < e.anzahl_gruppen; ++i)
+    namen.push_back(std::to_string(e.gruppen[i].vorzeichen * e.gruppen[i].anzahl) + e.gruppen[i].gruppe);
+  return namen;
+}
+
+using Namen = std::vector<std::string>;
+
+// What each modification does to the groups, by the model's rules.
+TEST(Eigenschaften, ModifikationenAendernDieGruppen) {
+  const struct {
+    const char *text;
+    Namen gruppen;
+    int basisch;
+  } faelle[] = {
+      {"DRVYIHPF", {"1N-Terminus", "1R", "1H", "-1C-Terminus", "-1D", "-1Y"}, 3},
+      {"[Acetyl]-KGCACK-[Amidated]", {"2K", "-2C"}, 2},
+      {"K[Acetyl]GC[Disulfide#XL1]AC[#XL1]K", {"1N-Terminus", "1K", "-1C-Terminus"}, 2},
+      {"K[Trimethyl]GG", {"1N-Terminus", "1K[Trimethyl]", "-1C-Terminus"}, 2},
+      {"R[Deamidated]M[Oxidation]K[Methyl]R[Dimethyl]", {"1N-Terminus", "1K", "1R", "-1C-Terminus"}, 3},
+      {"Q[Gln->pyro-Glu]KE", {"1K", "-1C-Terminus", "-1E"}, 1},
+      {"E[Glu->pyro-Glu]KE", {"1K", "-1C-Terminus", "-1E"}, 1},
+      {"[Glu->pyro-Glu]-EKE", {"1K", "-1C-Terminus", "-1E"}, 1},
+      {"C[Carbamidomethyl]Y[Acetyl]S[Acetyl]", {"1N-Terminus", "-1C-Terminus"}, 1},
+      {"[Biotin]-GGH", {"1H", "-1C-Terminus"}, 1},
+  };
+  for (const auto &f : faelle) {
+    const Proformaeigenschaften p = proforma(f.text);
+    EXPECT_EQ(p.e.modelliert, 1) << f.text;
+    EXPECT_EQ(gruppennamen(p.e), f.gruppen) << f.text;
+    EXPECT_EQ(p.e.basische_gruppen, f.basisch) << f.text;
+  }
+}
+
+// A modification whose effect the model does not know leaves no charge and no pI, and says which it is; the salt's
+// counter-ions are still known unless it sits on a basic group.
+TEST(Eigenschaften, NichtModellierteModifikationen) {
+  const struct {
+    const char *text;
+    const char *hinweise;
+    int basisch;
+  } faelle[] = {
+      {"GS[Phospho]KW", "Ladung von S2[Phospho] nicht modelliert", 2},
+      {"K[Succinyl]W", "Ladung von K1[Succinyl] nicht modelliert", -1},
+      {"N[Deamidated]W", "Ladung von N1[Deamidated] nicht modelliert", 1},
+      {"C[Oxidation]W", "Ladung von C1[Oxidation] nicht modelliert", 1},
+      {"[Succinyl]-GW", "Ladung von N-Terminus[Succinyl] nicht modelliert", -1},
+      {"GS[+79.966]W", "Ladung von S2[+79.966] nicht modelliert", 1},
+      {"GM[Formula:O]W", "Ladung von M2[Formula:O] nicht modelliert", 1},
+      {"GS[Phospho]T[Phospho]W", "Ladung von S2[Phospho] nicht modelliert\nLadung von T3[Phospho] nicht modelliert", 1},
+  };
+  for (const auto &f : faelle) {
+    const Proformaeigenschaften p = proforma(f.text);
+    EXPECT_EQ(p.e.modelliert, 0) << f.text;
+    EXPECT_EQ(p.e.anzahl_gruppen, 0u) << f.text;
+    EXPECT_TRUE(std::isnan(p.e.ladung) && std::isnan(p.e.pi)) << f.text;
+    EXPECT_STREQ(p.e.hinweise, f.hinweise) << f.text;
+    EXPECT_EQ(p.e.basische_gruppen, f.basisch) << f.text;
+  }
+}
+
+TEST(Eigenschaften, GanzesPeptid) {
+  // Angiotensin II with free ends, Bjellqvist's set: the figures of the single functions together.
+  mgkern_eigenschaften e{};
+  ASSERT_EQ(peptideigenschaften("DRVYIHPF", 8, 1, 1, nullptr, 0, MGKERN_PKA_BJELLQVIST, 7.0, &e), 0);
+  EXPECT_NEAR(e.pi, 6.743628120422364, 1e-3);
+  EXPECT_NEAR(e.ladung, -0.15261243751526798, 1e-12);
+  EXPECT_EQ(e.extinktion_reduziert, 1490.0);
+  EXPECT_EQ(e.extinktion_cystine, 1490.0);
+  EXPECT_NEAR(e.gravy, -0.325, 1e-12);
+  EXPECT_STREQ(e.hinweise, "");
+
+  // Half the Cys of a chain in notation are cystines; in ProForma, the bridges declared.
+  ASSERT_EQ(peptideigenschaften("CCCCCW", 6, 1, 1, nullptr, 0, MGKERN_PKA_EMBOSS, 7.0, &e), 0);
+  EXPECT_EQ(e.cystine, 2);
+  EXPECT_EQ(e.extinktion_cystine, 5500.0 + 250.0);
+  EXPECT_EQ(proforma("CCCCCW").e.extinktion_cystine, 5500.0);
+  EXPECT_EQ(proforma("C[Disulfide#XL1]CC[#XL1]CCW").e.extinktion_cystine, 5625.0);
+  EXPECT_EQ(proforma("C[half cystine]C[half cystine]W").e.cystine, 1);
+
+  // No group at all, charges left only one way, Trp and Tyr missing, a residue without hydropathy.
+  ASSERT_EQ(peptideigenschaften("GBG", 3, 0, 0, nullptr, 0, MGKERN_PKA_LEHNINGER, 7.0, &e), 0);
+  EXPECT_EQ(e.pi_grund, MGKERN_PI_KEINE_GRUPPE);
+  EXPECT_EQ(e.ladung, 0.0);
+  EXPECT_EQ(e.extinktion_reduziert, 0.0);
+  EXPECT_TRUE(std::isnan(e.gravy));
+  EXPECT_STREQ(e.hinweise,
+               "kein isoelektrischer Punkt: keine ionisierbare Gruppe\nohne Trp und Tyr: bei 280 nm nicht messbar\n"
+               "kein GRAVY: Rest B ohne Hydropathie-Wert");
+  const Proformaeigenschaften trimethyl = proforma("K[Trimethyl]GGW");
+  EXPECT_EQ(trimethyl.e.pi_grund, MGKERN_PI_UEBER_14);
+  EXPECT_NEAR(trimethyl.e.ladung,
+              1.0 / (1.0 + std::pow(10.0, 7.0 - 9.69)) + 1.0 - 1.0 / (1.0 + std::pow(10.0, 2.34 - 7.0)), 1e-12);
+  EXPECT_STREQ(trimethyl.e.hinweise, "kein isoelektrischer Punkt: ueber pH 14");
+  ASSERT_EQ(peptideigenschaften("DDW", 3, 0, 1, nullptr, 0, MGKERN_PKA_LEHNINGER, 14.0, &e), 0);
+  EXPECT_EQ(e.pi_grund, MGKERN_PI_UNTER_0);
+  EXPECT_NEAR(e.ladung, -3.0, 1e-3);
+
+  // Arguments outside what the function takes.
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 3, 7.0, &e), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 0, 14.5, &e), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 0, NAN, &e), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 0, 7.0, nullptr), -1);
 }
 
 }  // namespace
