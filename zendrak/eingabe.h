@@ -21,6 +21,9 @@ inline constexpr std::size_t hoechstlaenge = zeilengroesse - 1;
 inline constexpr const char *zu_lang = "Eingabe zu lang (hoechstens 399 Zeichen).\n";
 inline constexpr const char *ausgabe_fehlgeschlagen = "Ausgabe konnte nicht geschrieben werden.\n";
 
+// The counter-ion of a lyophilised peptide's salt.
+enum class Salzform { tfa, acetat, hcl };
+
 // What the options set (and the scale prompt, for the scale).
 struct Einstellungen {
   double ansatzgroesse = 0.1;           // mmol (a)
@@ -35,6 +38,10 @@ struct Einstellungen {
   int mz_ladungen = 0;                  // --mz: m/z of [M+zH]z+ for z = 1 to this
   bool isotopenmuster = false;          // --isotope
   bool proforma = false;                // --proforma: every text read as ProForma
+  bool eigenschaften = false;           // --properties: pI, charge, extinction, GRAVY, salt of every peptide
+  double ph = 7.0;                      // --ph: the net charge at this pH
+  int pka_satz = MGKERN_PKA_BJELLQVIST;  // --pka
+  Salzform salz = Salzform::tfa;        // --salt
 };
 
 // What the arguments ask for besides the letter flags.
@@ -46,6 +53,7 @@ struct Aufruf {
   bool formel = false;   // --formula: texts weighed as typed, no report
   bool json = false;
   bool csv = false;
+  bool eigenschaftswerte = false;  // --ph, --pka or --salt, which need --properties
   std::string fehler;  // the first fault of a long option (such as --mz=N with N outside 1 to 50), as it is shown
 };
 

@@ -1,7 +1,10 @@
 // Options: the letter flags, the long options and the usage text.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "eingabe.h"
 
@@ -51,6 +54,43 @@ void mz_option(std::string_view zahl, Aufruf &a, Einstellungen &e) {
     a.fehler = "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.";
 }
 
+// A value of --ph: digits with at most one point, from 0 to 14; none for any other text.
+std::optional<double> ph_wert(std::string_view zahl) {
+  if (zahl.empty() || zahl.size() > 20 || std::count(zahl.begin(), zahl.end(), '.') > 1 || zahl == "." ||
+      !std::all_of(zahl.begin(), zahl.end(), [](char c) { return ist_ziffer(c) || c == '.'; }))
+    return std::nullopt;
+  const double ph = std::strtod(std::string(zahl).c_str(), nullptr);
+  if (!(ph >= 0.0 && ph <= 14.0)) return std::nullopt;
+  return ph;
+}
+
+// --ph=X, --pka=NAME, --salt=NAME: the value after '='; the first fault is shown.
+void eigenschaftswert(std::string_view name, std::string_view wert, Aufruf &a, Einstellungen &e) {
+  a.eigenschaftswerte = true;
+  const auto fehler = [&](const char *meldung) {
+    if (a.fehler.empty()) a.fehler = meldung;
+  };
+  if (name == "--ph") {
+    if (const std::optional<double> ph = ph_wert(wert))
+      e.ph = *ph;
+    else
+      fehler("pH fuer --ph muss zwischen 0 und 14 liegen (Ziffern mit Punkt, etwa --ph=7.4).");
+  } else if (name == "--pka") {
+    int satz = 0;
+    while (pka_satzname(satz) != nullptr && wert != pka_satzname(satz)) ++satz;
+    if (pka_satzname(satz) != nullptr)
+      e.pka_satz = satz;
+    else
+      fehler("--pka kennt bjellqvist, emboss und lehninger.");
+  } else if (wert == "tfa" || wert == "acetate" || wert == "hcl") {
+    e.salz = wert == "tfa" ? Salzform::tfa : wert == "acetate" ? Salzform::acetat : Salzform::hcl;
+  } else {
+    fehler("--salt kennt tfa, acetate und hcl.");
+  }
+}
+
+constexpr std::array<std::string_view, 3> eigenschaftsoptionen = {"--ph", "--pka", "--salt"};
+
 // The faults of a long option beyond its own word: one that the program does not know (a misspelt --json must not
 // be read as the letter flags J, S, O and N), and a value of --mz given as the next argument.
 void lange_option_pruefen(std::string_view argument, bool bekannt, const char *naechstes, Aufruf &a) {
@@ -60,6 +100,15 @@ void lange_option_pruefen(std::string_view argument, bool bekannt, const char *n
   } else if (argument == "--mz" && naechstes != nullptr && mz_wert(naechstes) != 0) {
     const std::string wert = naechstes;
     a.fehler = "--mz " + wert + ": den Wert mit = angeben: --mz=" + wert;
+  } else if (std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument) !=
+             eigenschaftsoptionen.end()) {
+    const std::string name(argument);
+    if (naechstes != nullptr && naechstes[0] != '-' && naechstes[0] != '\0') {
+      const std::string wert = naechstes;
+      a.fehler = name + " " + wert + ": den Wert mit = angeben: " + name + "=" + wert;
+    } else {
+      a.fehler = name + " braucht einen Wert nach =, etwa " + name + (argument == "--ph" ? "=7.4" : argument == "--pka" ? "=emboss" : "=hcl");
+    }
   }
 }
 
@@ -104,6 +153,16 @@ bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e) {
     e.isotopenmuster = true;
   } else if (argument == "--proforma") {
     e.proforma = true;
+  } else if (argument == "--properties") {
+    e.eigenschaften = true;
+  } else if (std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument) !=
+             eigenschaftsoptionen.end()) {
+    a.eigenschaftswerte = true;  // its value missing: a fault, which lange_option_pruefen words
+  } else if (const std::size_t gleich = argument.find('=');
+             gleich != std::string_view::npos &&
+             std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument.substr(0, gleich)) !=
+                 eigenschaftsoptionen.end()) {
+    eigenschaftswert(argument.substr(0, gleich), argument.substr(gleich + 1), a, e);
   } else if (argument == "--mz") {
     e.mz_ladungen = 3;
   } else if (argument.starts_with("--mz=")) {
@@ -160,6 +219,10 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("  --mz[=N]   m/z von [M+zH]z+ fuer z = 1 bis N (Vorgabe 3, hoechstens 50)\n", aus);
   std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Massentabellen)\n", aus);
   std::fputs("  --proforma Texte als ProForma 2.0 lesen: Modifikationen nach Unimod, Disulfidbruecken, Ladung /2\n",
+             aus);
+  std::fputs("  --properties isoelektrischer Punkt, Nettoladung, Extinktion bei 280 nm, GRAVY und Salzform jedes\n"
+             "             Peptids; dazu --ph=X (0 bis 14, Vorgabe 7), --pka=bjellqvist|emboss|lehninger,\n"
+             "             --salt=tfa|acetate|hcl\n",
              aus);
   std::fputs("  --help     diese Hilfe\n", aus);
   std::fputs("  --version  Versionsnummer\n", aus);

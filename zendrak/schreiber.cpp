@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "eigenschaften.h"
 #include "proforma_bericht.h"
 #include "reagenzien.h"
 
@@ -414,6 +415,7 @@ class JsonSchreiber : public Datenschreiber {
       json_text(o.schluessel("order"), e.nach_code ? "letter" : "alphabetical");
       json_wahr(o.schluessel("formula"), k.formel);
       json_wahr(o.schluessel("proforma"), e.proforma);
+      json_eigenschaften_einstellungen(t, e);
     }
     t += ",\"results\":[\n";
     schreibe(t);
@@ -458,6 +460,8 @@ class JsonSchreiber : public Datenschreiber {
         t += ",\"modifications\":";
         json_modifikationen(t, e, zahlen);
       }
+      t += ",\"properties\":";
+      json_eigenschaften(t, e, zahlen);
     }
     if (t.size() >= 65536) leeren();
   }
@@ -622,6 +626,7 @@ class CsvSchreiber : public Datenschreiber {
     ladungen_ = k.einstellungen->mz_ladungen;
     muster_ = k.einstellungen->isotopenmuster;
     proforma_ = k.einstellungen->proforma;
+    eigenschaften_ = k.einstellungen->eigenschaften;
     for (const Spalte &s : spalten) {
       if (&s != spalten) block_ += ',';
       block_ += s.name;
@@ -629,6 +634,7 @@ class CsvSchreiber : public Datenschreiber {
     for (int z = 1; z <= ladungen_; ++z) block_ += ",mz_" + std::to_string(z);
     if (muster_) block_ += ",most_abundant_mass";
     if (proforma_) block_ += ",modifications";
+    if (eigenschaften_) block_ += csv_eigenschaften_kopf;
     block_ += '\n';
   }
 
@@ -651,6 +657,7 @@ class CsvSchreiber : public Datenschreiber {
       block_ += ',';
       if (zahlen) csv_text(block_, modifikationsliste(e));
     }
+    if (eigenschaften_) csv_eigenschaften(block_, e, zahlen);
     block_ += '\n';
     if (block_.size() >= 65536) leeren();  // rows gathered and written a block at a time
   }
@@ -671,6 +678,7 @@ class CsvSchreiber : public Datenschreiber {
   int ladungen_ = 0;
   bool muster_ = false;
   bool proforma_ = false;
+  bool eigenschaften_ = false;
 };
 
 }  // namespace
@@ -698,6 +706,7 @@ void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) 
   modifikationen_zeigen(aus, s.stellen, e);
   mz_zeigen(aus, s.stellen, e);
   muster_zeigen(aus, s.stellen, e);
+  eigenschaften_zeigen(aus, s.stellen, e);
 }
 
 void Zaehlprotokoll::peptid(std::string_view kette, bool acetyl, bool amid) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "eigenschaften.h"
 #include "kernzustand.h"
 #include "reagenzien.h"
 
@@ -155,6 +156,14 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.muster.reset();
   if (s.isotopenmuster) muster_berechnen(e.notation->c_str(), e);
   harz_bestimmen(t, s, e);
+  e.eigenschaften.reset();
+  if (s.eigenschaften && t.kette && nur_grossbuchstaben(*t.kette)) {
+    mgkern_notation teile{};
+    notation_zerlegen(e.notation->data(), e.notation->size(), &teile);
+    const bool n_frei = std::string_view(teile.n_gruppe, teile.n_laenge) == "H";
+    const bool c_frei = std::string_view(teile.c_gruppe, teile.c_laenge) == "OH";
+    eigenschaften_bestimmen(*t.kette, n_frei, c_frei, nullptr, 0, *e.mittel, s, e);
+  }
 }
 
 void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
@@ -168,6 +177,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.mz.clear();
   e.muster.reset();
   e.harz.reset();
+  e.eigenschaften.reset();
   // Large for a stack, and kept from one text to the next (the kernel is used from one thread).
   static const auto peptid = std::make_unique<mgkern_proforma>();
   static std::array<mgkern_modifikation, 64> mods;
@@ -247,6 +257,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     harzname(h.name, amid, einbuchstaben_auf_dreibuchstaben_abkuerzung_erweitern(letzter));
     h.mg = ganzzahl(1000 * s.ansatzgroesse / s.harzbelad + 0.5);
   }
+  if (s.eigenschaften) eigenschaften_bestimmen(*e.kette, true, true, alle.data(), alle.size(), *e.mittel, s, e);
 }
 
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e) {

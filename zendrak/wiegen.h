@@ -16,7 +16,8 @@ namespace zendrak {
 // A finding of the weighing. The text mode prints it where its place says, an error of the kernel after "Error: ".
 struct Meldung {
   enum class Art { kernfehler, fehler, warnung };
-  enum class Ort { vor_masse, vor_summe, muster, nur_daten, hinweis };  // hinweis: before the masses, as a Hinweis
+  // hinweis: before the masses, as a Hinweis; eigenschaften: after the properties, as a Hinweis.
+  enum class Ort { vor_masse, vor_summe, muster, nur_daten, hinweis, eigenschaften };
   Art art;
   Ort ort;
   std::string text;
@@ -42,6 +43,17 @@ struct Modifikationsangabe {
   std::string accession;              // empty for none
   std::optional<std::string> formel;  // in ProForma's formula syntax; none for a mass shift
   double mono, mittel;                // the delta (u)
+};
+
+// The properties of a peptide (--properties): the kernel's figures, and those of its weight.
+struct Eigenschaften {
+  mgkern_eigenschaften kern;
+  double ph;
+  int pka_satz;
+  Salzform salz;
+  double absorption_reduziert, absorption_cystine;  // of 1 g/l at 280 nm, 1 cm
+  std::optional<double> salzmasse;                  // none when the counter-ions are not known
+  double peptidanteil;                              // of the salt's mass, 0 to 1
 };
 
 struct Isotopenmuster {
@@ -73,6 +85,7 @@ struct Ergebnis {
   std::optional<Isotopenmuster> muster;  // with --isotope
   bool proforma = false;                 // read as ProForma: the modifications below
   std::vector<Modifikationsangabe> modifikationen;
+  std::optional<Eigenschaften> eigenschaften;  // with --properties, of a peptide weighed without error
 
   bool ohne_meldungen() const { return vorab.empty() && meldungen.empty(); }
   bool hat_fehler() const { return !ohne_meldungen() && fehler_unter_meldungen(); }

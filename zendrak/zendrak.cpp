@@ -27,6 +27,14 @@ int lauf(Lauf &l, int argc, char **argv) {
     std::fputs("--proforma schliesst --formula, -n und -e aus: die Enden stehen im ProForma-Text.\n", l.fehl);
     return 2;
   }
+  if (a.eigenschaftswerte && !l.einstellungen.eigenschaften) {
+    std::fputs("--ph, --pka und --salt gelten nur mit --properties.\n", l.fehl);
+    return 2;
+  }
+  if (l.einstellungen.eigenschaften && a.formel) {
+    std::fputs("--properties schliesst --formula aus: eine Formel ist kein Peptid.\n", l.fehl);
+    return 2;
+  }
   if (a.json || a.csv) return datenlauf(l, a);
   return textlauf(l, a);
 }
