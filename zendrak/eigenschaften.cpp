@@ -113,8 +113,10 @@ void eigenschaften_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
                  salz_von(p.salz).anzeige, stellen, *p.salzmasse, 100.0 * p.peptidanteil);
   else
     std::fputs("Gegenionen: - (Ladung nicht modelliert)\n", aus);
+  // The line of the isoelectric point says already why it has none.
   for (const Meldung &m : e.meldungen)
-    if (m.ort == Meldung::Ort::eigenschaften) std::fprintf(aus, "Hinweis: %s\n", m.text.c_str());
+    if (m.ort == Meldung::Ort::eigenschaften && !m.text.starts_with("kein isoelektrischer Punkt"))
+      std::fprintf(aus, "Hinweis: %s\n", m.text.c_str());
 }
 
 void json_eigenschaften_einstellungen(std::string &aus, const Einstellungen &s) {

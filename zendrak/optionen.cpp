@@ -103,7 +103,9 @@ void lange_option_pruefen(std::string_view argument, bool bekannt, const char *n
   } else if (std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument) !=
              eigenschaftsoptionen.end()) {
     const std::string name(argument);
-    if (naechstes != nullptr && naechstes[0] != '-' && naechstes[0] != '\0') {
+    Aufruf probe;
+    Einstellungen egal;
+    if (naechstes != nullptr && (eigenschaftswert(argument, naechstes, probe, egal), probe.fehler.empty())) {
       const std::string wert = naechstes;
       a.fehler = name + " " + wert + ": den Wert mit = angeben: " + name + "=" + wert;
     } else {
