@@ -446,6 +446,73 @@ def pruefe_proforma_bericht(programm, pruefer):
                f"modified positions {stellen}")
 
 
+# Peptides for --properties: free and capped ends, bridges declared or not, Aib, an error, a formula-like line.
+EIGENSCHAFTEN = "DRVYIHPF\nH~CCWCC~NH2\nAc~GBGK~OH\nH~AGZ~OH\nC6H12O6\nKKKKY\nDDEEW\n"
+EIGENSCHAFTEN_PROFORMA = ("K[Trimethyl]GGW\nGS[Phospho]KW\nQ[Gln->pyro-Glu]KEY\n[Acetyl]-C[Disulfide#XL1]WC[#XL1]-[Amidated]\n"
+                          "K[Succinyl]Y\nEM[Oxidation]PTIDEK\n")
+EIGENSCHAFTEN_SPALTEN = ("isoelectric_point,ph,net_charge,extinction_280_reduced,extinction_280_cystines,"
+                         "absorbance_280_reduced,absorbance_280_cystines,gravy,basic_groups,salt_form,"
+                         "salt_average_mass,net_peptide_content").split(",")
+
+
+def ladung(gruppen, ph):
+    """The net charge from the document's groups, as a page drawing the curve computes it."""
+    summe = 0.0
+    for g in gruppen:
+        if g["pka"] is None:
+            summe += g["sign"] * g["count"]
+        elif g["sign"] > 0:
+            summe += g["count"] / (1 + 10 ** (ph - g["pka"]))
+        else:
+            summe -= g["count"] / (1 + 10 ** (g["pka"] - ph))
+    return summe
+
+
+def pruefe_eigenschaften(programm, pruefer):
+    """--properties: the document's figures hold together, the table carries them, the text mode prints them."""
+    _, roh, _ = starte(programm, ["--json", "--formula", "C2HF3O2"])
+    tfa = json.loads(roh)["results"][0]["average_mass"]
+    for optionen, text in ((["--pka=emboss", "--ph=4.5"], EIGENSCHAFTEN), (["--proforma"], EIGENSCHAFTEN_PROFORMA),
+                           (["--proforma", "--pka=lehninger"], EIGENSCHAFTEN_PROFORMA)):
+        fall = f"properties {optionen}"
+        args = ["--properties", "-m", "peps.txt"] + optionen
+        _, roh, _ = starte(programm, ["--json"] + args, "", text)
+        dok = json.loads(roh)
+        pruefer.validate(dok)
+        _, roh_csv, _ = starte(programm, ["--csv"] + args, "", text)
+        zeilen = list(csv.DictReader(io.StringIO(roh_csv.decode("utf-8"), newline="")))
+        for r, z in zip(dok["results"], zeilen, strict=True):
+            e = r["properties"]
+            wo = f"{fall} line {r['line']}"
+            if e is None:
+                pruefe(all(z[s] == "" for s in EIGENSCHAFTEN_SPALTEN), wo, "CSV cells without properties")
+                continue
+            if e["ionisable_groups"] is not None:
+                pruefe(abs(ladung(e["ionisable_groups"], e["ph"]) - e["net_charge"]) < 1e-12, wo, "charge from groups")
+                if e["isoelectric_point"] is not None:
+                    pruefe(abs(ladung(e["ionisable_groups"], e["isoelectric_point"])) <= 1e-9, wo, "charge at the pI")
+            if e["salt"] is not None and e["salt"]["form"] == "tfa":
+                erwartet = r["average_mass"] + e["salt"]["counter_ions"] * tfa
+                pruefe(abs(e["salt"]["average_mass"] - erwartet) < 1e-9, wo, "salt mass")
+            werte = [e["isoelectric_point"], e["ph"], e["net_charge"], e["extinction_coefficient_280"]["reduced"],
+                     e["extinction_coefficient_280"]["cystines"], e["absorbance_280_1g_per_l"]["reduced"],
+                     e["absorbance_280_1g_per_l"]["cystines"], e["gravy"], e["basic_groups"]]
+            salz = e["salt"] or {}
+            werte += [salz.get("form"), salz.get("average_mass"), salz.get("net_peptide_content")]
+            for s, w in zip(EIGENSCHAFTEN_SPALTEN, werte):
+                gleich = z[s] == "" if w is None else (z[s] == w if isinstance(w, str) else kuerzeste_zahl(z[s]) == w)
+                pruefe(gleich, wo, f"CSV {s}: {z[s]!r}, JSON {w!r}")
+            # The text mode of the same text prints the figures rounded.
+            _, aus, _ = starte(programm, [r["notation"], "--properties"] + optionen)
+            ausgabe = aus.decode("latin-1")
+            if e["isoelectric_point"] is not None:
+                pruefe(f"Isoelektrischer Punkt: {e['isoelectric_point']:.2f} (" in ausgabe, wo, "pI in the text mode")
+            if e["gravy"] is not None:
+                pruefe(f"GRAVY: {e['gravy']:.3f}".replace("-0.000", "0.000") in ausgabe, wo, "GRAVY in the text mode")
+            pruefe(f"Extinktionskoeffizient 280 nm: {e['extinction_coefficient_280']['reduced']:.0f} (reduziert)"
+                   in ausgabe, wo, "extinction in the text mode")
+
+
 def pruefe_am_terminal(programm):
     """Words typed at a terminal: each result is shown before the program waits for the next word."""
     import pty
@@ -501,6 +568,7 @@ def main():
             pruefe(False, fall[0], f"{type(e).__name__}: {e}")
     pruefe_warnungen(programm, pruefer)
     pruefe_proforma_bericht(programm, pruefer)
+    pruefe_eigenschaften(programm, pruefer)
     pruefe_am_terminal(programm)
     pruefe_volle_ausgabe(programm)
     for zeile in fehler:
