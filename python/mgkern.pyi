@@ -23,7 +23,28 @@ def analyze(
     mz: Optional[int] = None,
     isotope: bool = False,
     proforma: bool = False,
+    properties: bool = False,
+    ph: float = 7.0,
+    pka: Literal["bjellqvist", "emboss", "lehninger"] = "bjellqvist",
+    salt: Literal["tfa", "acetate", "hcl"] = "tfa",
 ) -> dict[str, Any]: ...
+def charge(
+    text: _Text,
+    ph: float,
+    *,
+    pka: Literal["bjellqvist", "emboss", "lehninger"] = "bjellqvist",
+    proforma: bool = False,
+    amide: bool = False,
+    acetyl: bool = False,
+) -> Optional[float]: ...
+def isoelectric_point(
+    text: _Text,
+    *,
+    pka: Literal["bjellqvist", "emboss", "lehninger"] = "bjellqvist",
+    proforma: bool = False,
+    amide: bool = False,
+    acetyl: bool = False,
+) -> Optional[float]: ...
 def report(
     peptides: Iterable[_Text],
     *,

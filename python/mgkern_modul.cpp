@@ -188,10 +188,26 @@ void proforma_pruefen(bool proforma, bool formel, bool amid, bool acetyl) {
     ausnahme(PyExc_ValueError, "--proforma schliesst --formula, -n und -e aus: die Enden stehen im ProForma-Text.");
 }
 
+// --properties with its pH, pKa set and salt form, as the program takes them; with --formula it is refused.
+void eigenschaften_setzen(zendrak::Einstellungen &e, bool eigenschaften, double ph, const std::string &pka,
+                          const std::string &salz, bool formel) {
+  if (eigenschaften && formel)
+    ausnahme(PyExc_ValueError, "--properties schliesst --formula aus: eine Formel ist kein Peptid.");
+  if (!(ph >= 0.0 && ph <= 14.0)) ausnahme(PyExc_ValueError, "pH fuer --ph muss zwischen 0 und 14 liegen.");
+  for (const auto &[name, wert] : {std::pair{"--pka", &pka}, std::pair{"--salt", &salz}}) {
+    const std::string fehler = zendrak::eigenschaftswert_setzen(name, *wert, e);
+    if (!fehler.empty()) ausnahme(PyExc_ValueError, fehler);
+  }
+  e.ph = ph;
+  e.eigenschaften = eigenschaften;
+}
+
 py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
-                     const py::object &ladungen, bool isotope, bool proforma) {
+                     const py::object &ladungen, bool isotope, bool proforma, bool eigenschaften, double ph,
+                     const std::string &pka, const std::string &salz) {
   proforma_pruefen(proforma, formel, amid, acetyl);
   zendrak::Datenauftrag auftrag;
+  eigenschaften_setzen(auftrag.einstellungen, eigenschaften, ph, pka, salz, formel);
   auftrag.einstellungen.proforma = proforma;
   auftrag.text = kerntext(text);
   mengen_pruefen(auftrag.einstellungen, ansatz, beladung, auftrag.einstellungen.zusatzvolumen);
@@ -231,6 +247,27 @@ py::dict bericht(const py::object &peptide, double ansatz, double beladung, doub
   auftrag.amid = amid;
   auftrag.acetyl = acetyl;
   return dokument(auftrag)["report"].cast<py::dict>();
+}
+
+// One figure of a peptide's properties: None where the model has none; a text with an error raises FormulaError
+// with its first message, one that is no peptide ValueError.
+py::object eigenschaft(const py::object &text, double ph, const std::string &pka, bool proforma, bool amid, bool acetyl,
+                       const char *schluessel) {
+  const py::dict r =
+      analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, true, ph, pka, "tfa");
+  const py::list fehler = r["errors"];
+  if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
+  if (r["properties"].is_none())
+    throw py::value_error("not a peptide: a chain of one-letter codes, in notation of capitals, or ProForma");
+  return r["properties"][schluessel];
+}
+
+py::object ladung(const py::object &text, double ph, const std::string &pka, bool proforma, bool amid, bool acetyl) {
+  return eigenschaft(text, ph, pka, proforma, amid, acetyl, "net_charge");
+}
+
+py::object punkt(const py::object &text, const std::string &pka, bool proforma, bool amid, bool acetyl) {
+  return eigenschaft(text, 7.0, pka, proforma, amid, acetyl, "isoelectric_point");
 }
 
 py::list modifikationen() {
@@ -289,16 +326,32 @@ PYBIND11_MODULE(mgkern, m) {
             .c_str());
   m.def("analyze", &analysieren, py::arg("text"), py::kw_only(), py::arg("formula") = false, py::arg("amide") = false,
         py::arg("acetyl") = false, py::arg("scale") = 0.1, py::arg("loading") = 0.6, py::arg("mz") = py::none(),
-        py::arg("isotope") = false, py::arg("proforma") = false,
+        py::arg("isotope") = false, py::arg("proforma") = false, py::arg("properties") = false, py::arg("ph") = 7.0,
+        py::arg("pka") = "bjellqvist", py::arg("salt") = "tfa",
         doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
-             "--mz=N, --isotope, --proforma): a peptide in one-letter code gets its end groups as the program gives "
-             "them; with proforma the text is read as ProForma 2.0 and the result has its 'modifications' "
-             "(proforma with formula, amide or acetyl raises ValueError, as the program refuses it). "
+             "--mz=N, --isotope, --proforma, --properties with --ph, --pka and --salt): a peptide in one-letter code "
+             "gets its end groups as the program gives them; with proforma the text is read as ProForma 2.0 and the "
+             "result has its 'modifications' (proforma with formula, amide or acetyl raises ValueError, as the "
+             "program refuses it); with properties its 'properties' (isoelectric point, net charge at ph, "
+             "extinction coefficient, GRAVY, salt form; properties with formula, a ph outside 0 to 14, an unknown "
+             "pka set or salt raise ValueError). "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
              "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "
              "alone gives a result without numbers and the warning 'leerer Text'; an empty text "
              "or one over 399 characters raises ValueError, as does a scale or loading outside (0, 10).")
+            .c_str());
+  m.def("charge", &ladung, py::arg("text"), py::arg("ph"), py::kw_only(), py::arg("pka") = "bjellqvist",
+        py::arg("proforma") = false, py::arg("amide") = false, py::arg("acetyl") = false,
+        doku("The net charge of a peptide at the pH with the pKa set ('bjellqvist', 'emboss', 'lehninger'), its "
+             "text read as analyze reads it; the ends and modifications count as the program's charge model says. "
+             "None when a modification's charge is not modelled. A text with an error raises FormulaError, one that "
+             "is no peptide ValueError.")
+            .c_str());
+  m.def("isoelectric_point", &punkt, py::arg("text"), py::kw_only(), py::arg("pka") = "bjellqvist",
+        py::arg("proforma") = false, py::arg("amide") = false, py::arg("acetyl") = false,
+        doku("The pH from 0 to 14 where the peptide's net charge is 0, as charge reads the text; None where there "
+             "is none (no ionisable group, none in 0 to 14, a modification not modelled).")
             .c_str());
   m.def("modifications", &modifikationen,
         "The modifications the ProForma reader knows, as a list of dicts: name (as Unimod spells it), accession "

@@ -13,12 +13,12 @@ namespace zendrak {
 namespace {
 
 struct Salz {
-  const char *json;    // as --salt and the document name it
+  const char *json;     // as --salt and the document name it
   const char *anzeige;  // as the text mode names it
-  const char *formel;  // of the acid that is the counter-ion
+  const char *formel;   // of the acid that is the counter-ion
 };
 constexpr std::array<Salz, 3> salze = {{
-    {"tfa", "TFA", "C2HF3O2"},  // trifluoroacetic acid, CF3COOH
+    {"tfa", "TFA", "C2HF3O2"},        // trifluoroacetic acid, CF3COOH
     {"acetate", "Acetat", "C2H4O2"},  // acetic acid, CH3COOH
     {"hcl", "HCl", "HCl"},
 }};
@@ -202,8 +202,8 @@ void csv_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen) {
   }
   const Eigenschaften &p = *e.eigenschaften;
   const mgkern_eigenschaften &k = p.kern;
-  for (const double wert : {k.pi, p.ph, k.ladung, k.extinktion_reduziert, k.extinktion_cystine,
-                            p.absorption_reduziert, p.absorption_cystine, k.gravy}) {
+  for (const double wert : {k.pi, p.ph, k.ladung, k.extinktion_reduziert, k.extinktion_cystine, p.absorption_reduziert,
+                            p.absorption_cystine, k.gravy}) {
     aus += ',';
     zahl_oder_leer(aus, wert);
   }

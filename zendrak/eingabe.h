@@ -26,22 +26,22 @@ enum class Salzform { tfa, acetat, hcl };
 
 // What the options set (and the scale prompt, for the scale).
 struct Einstellungen {
-  double ansatzgroesse = 0.1;           // mmol (a)
-  double harzbelad = 0.6;               // mmol/g (b)
-  double zusatzvolumen = 0.5;           // ml (z)
-  int stellen = 3;                      // decimals of the printed masses: the highest digit 4 to 9 given
-  bool nach_code = false;               // r: report rows in the order of the one-letter codes
-  bool variable_konzentration = false;  // c: each building block's own concentration
-  bool cys_mmt = false;                 // L: Cys with Mmt in the report's building blocks
-  bool stapel = false;                  // m: the text names a batch file
-  bool hilfe = false;                   // ?: the usage text
-  int mz_ladungen = 0;                  // --mz: m/z of [M+zH]z+ for z = 1 to this
-  bool isotopenmuster = false;          // --isotope
-  bool proforma = false;                // --proforma: every text read as ProForma
-  bool eigenschaften = false;           // --properties: pI, charge, extinction, GRAVY, salt of every peptide
-  double ph = 7.0;                      // --ph: the net charge at this pH
+  double ansatzgroesse = 0.1;            // mmol (a)
+  double harzbelad = 0.6;                // mmol/g (b)
+  double zusatzvolumen = 0.5;            // ml (z)
+  int stellen = 3;                       // decimals of the printed masses: the highest digit 4 to 9 given
+  bool nach_code = false;                // r: report rows in the order of the one-letter codes
+  bool variable_konzentration = false;   // c: each building block's own concentration
+  bool cys_mmt = false;                  // L: Cys with Mmt in the report's building blocks
+  bool stapel = false;                   // m: the text names a batch file
+  bool hilfe = false;                    // ?: the usage text
+  int mz_ladungen = 0;                   // --mz: m/z of [M+zH]z+ for z = 1 to this
+  bool isotopenmuster = false;           // --isotope
+  bool proforma = false;                 // --proforma: every text read as ProForma
+  bool eigenschaften = false;            // --properties: pI, charge, extinction, GRAVY, salt of every peptide
+  double ph = 7.0;                       // --ph: the net charge at this pH
   int pka_satz = MGKERN_PKA_BJELLQVIST;  // --pka
-  Salzform salz = Salzform::tfa;        // --salt
+  Salzform salz = Salzform::tfa;         // --salt
 };
 
 // What the arguments ask for besides the letter flags.
@@ -123,6 +123,8 @@ struct Lauf {
 void setflags(Lauf &lauf, const char *text);
 // An argument that is exactly one of the long options; false for any other.
 bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e);
+// The value of --ph, --pka or --salt (name) into e; returns the fault as the program shows it, or "".
+std::string eigenschaftswert_setzen(std::string_view name, std::string_view wert, Einstellungen &e);
 // Reads all arguments: long options, letter flags and the texts.
 Aufruf argumente_lesen(Lauf &lauf, int argc, char **argv);
 // The usage text, with the values the options have set; the long options after it.

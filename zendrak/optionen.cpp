@@ -67,26 +67,8 @@ std::optional<double> ph_wert(std::string_view zahl) {
 // --ph=X, --pka=NAME, --salt=NAME: the value after '='; the first fault is shown.
 void eigenschaftswert(std::string_view name, std::string_view wert, Aufruf &a, Einstellungen &e) {
   a.eigenschaftswerte = true;
-  const auto fehler = [&](const char *meldung) {
-    if (a.fehler.empty()) a.fehler = meldung;
-  };
-  if (name == "--ph") {
-    if (const std::optional<double> ph = ph_wert(wert))
-      e.ph = *ph;
-    else
-      fehler("pH fuer --ph muss zwischen 0 und 14 liegen (Ziffern mit Punkt, etwa --ph=7.4).");
-  } else if (name == "--pka") {
-    int satz = 0;
-    while (pka_satzname(satz) != nullptr && wert != pka_satzname(satz)) ++satz;
-    if (pka_satzname(satz) != nullptr)
-      e.pka_satz = satz;
-    else
-      fehler("--pka kennt bjellqvist, emboss und lehninger.");
-  } else if (wert == "tfa" || wert == "acetate" || wert == "hcl") {
-    e.salz = wert == "tfa" ? Salzform::tfa : wert == "acetate" ? Salzform::acetat : Salzform::hcl;
-  } else {
-    fehler("--salt kennt tfa, acetate und hcl.");
-  }
+  const std::string fehler = eigenschaftswert_setzen(name, wert, e);
+  if (a.fehler.empty()) a.fehler = fehler;
 }
 
 constexpr std::array<std::string_view, 3> eigenschaftsoptionen = {"--ph", "--pka", "--salt"};
@@ -109,12 +91,33 @@ void lange_option_pruefen(std::string_view argument, bool bekannt, const char *n
       const std::string wert = naechstes;
       a.fehler = name + " " + wert + ": den Wert mit = angeben: " + name + "=" + wert;
     } else {
-      a.fehler = name + " braucht einen Wert nach =, etwa " + name + (argument == "--ph" ? "=7.4" : argument == "--pka" ? "=emboss" : "=hcl");
+      a.fehler = name + " braucht einen Wert nach =, etwa " + name +
+                 (argument == "--ph"    ? "=7.4"
+                  : argument == "--pka" ? "=emboss"
+                                        : "=hcl");
     }
   }
 }
 
 }  // namespace
+
+std::string eigenschaftswert_setzen(std::string_view name, std::string_view wert, Einstellungen &e) {
+  if (name == "--ph") {
+    const std::optional<double> ph = ph_wert(wert);
+    if (!ph) return "pH fuer --ph muss zwischen 0 und 14 liegen (Ziffern mit Punkt, etwa --ph=7.4).";
+    e.ph = *ph;
+  } else if (name == "--pka") {
+    int satz = 0;
+    while (pka_satzname(satz) != nullptr && wert != pka_satzname(satz)) ++satz;
+    if (pka_satzname(satz) == nullptr) return "--pka kennt bjellqvist, emboss und lehninger.";
+    e.pka_satz = satz;
+  } else if (wert == "tfa" || wert == "acetate" || wert == "hcl") {
+    e.salz = wert == "tfa" ? Salzform::tfa : wert == "acetate" ? Salzform::acetat : Salzform::hcl;
+  } else {
+    return "--salt kennt tfa, acetate und hcl.";
+  }
+  return "";
+}
 
 void setflags(Lauf &l, const char *text) {
   Einstellungen &e = l.einstellungen;
@@ -161,9 +164,8 @@ bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e) {
              eigenschaftsoptionen.end()) {
     a.eigenschaftswerte = true;  // its value missing: a fault, which lange_option_pruefen words
   } else if (const std::size_t gleich = argument.find('=');
-             gleich != std::string_view::npos &&
-             std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument.substr(0, gleich)) !=
-                 eigenschaftsoptionen.end()) {
+             gleich != std::string_view::npos && std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(),
+                                                           argument.substr(0, gleich)) != eigenschaftsoptionen.end()) {
     eigenschaftswert(argument.substr(0, gleich), argument.substr(gleich + 1), a, e);
   } else if (argument == "--mz") {
     e.mz_ladungen = 3;
@@ -222,10 +224,11 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Massentabellen)\n", aus);
   std::fputs("  --proforma Texte als ProForma 2.0 lesen: Modifikationen nach Unimod, Disulfidbruecken, Ladung /2\n",
              aus);
-  std::fputs("  --properties isoelektrischer Punkt, Nettoladung, Extinktion bei 280 nm, GRAVY und Salzform jedes\n"
-             "             Peptids; dazu --ph=X (0 bis 14, Vorgabe 7), --pka=bjellqvist|emboss|lehninger,\n"
-             "             --salt=tfa|acetate|hcl\n",
-             aus);
+  std::fputs(
+      "  --properties isoelektrischer Punkt, Nettoladung, Extinktion bei 280 nm, GRAVY und Salzform jedes\n"
+      "             Peptids; dazu --ph=X (0 bis 14, Vorgabe 7), --pka=bjellqvist|emboss|lehninger,\n"
+      "             --salt=tfa|acetate|hcl\n",
+      aus);
   std::fputs("  --help     diese Hilfe\n", aus);
   std::fputs("  --version  Versionsnummer\n", aus);
 }

@@ -45,6 +45,11 @@ ANALYZE_CASES = [
     ("EM[Oxidation]EVEES[Phospho]PEK/2", {"proforma": True, "mz": 3, "isotope": True}, ["--proforma", "--mz=3", "--isotope"]),
     ("C[Disulfide#XL1]YIQNC[#XL1]PLG-[Amidated]", {"proforma": True}, ["--proforma"]),
     ("PEPT{Glycan:Hex}IDE", {"proforma": True}, ["--proforma"]),
+    ("DRVYIHPF", {"properties": True}, ["--properties"]),
+    ("CCWY", {"properties": True, "ph": 5.5, "pka": "emboss", "salt": "acetate", "amide": True},
+     ["--properties", "--ph=5.5", "--pka=emboss", "--salt=acetate", "-n"]),
+    ("K[Trimethyl]GS[Phospho]W", {"proforma": True, "properties": True, "pka": "lehninger", "salt": "hcl"},
+     ["--proforma", "--properties", "--pka=lehninger", "--salt=hcl"]),
 ]
 
 
@@ -180,3 +185,34 @@ def test_warnings_and_the_kernel_state():
     mgkern.report(["C"], cys_mmt=True)
     assert mgkern.sum_formula("H~C~OH", protected=True) == "C22H21NO2S"
     assert mgkern.analyze("C")["protected_sum_formula"] == "C22H21NO2S"
+
+
+def test_charge_and_isoelectric_point():
+    # Angiotensin II with free ends, Bjellqvist's set: the figures of its document.
+    assert mgkern.charge("DRVYIHPF", 7.0) == pytest.approx(-0.15261243751526798, abs=1e-12)
+    punkt = mgkern.isoelectric_point("DRVYIHPF")
+    assert punkt == pytest.approx(6.7436, abs=1e-3)
+    assert abs(mgkern.charge("DRVYIHPF", punkt)) <= 1e-9
+    # The ends as analyze reads them: an acetylated amide of a neutral chain has no group and no pI.
+    assert mgkern.charge("GGG", 7.0, amide=True, acetyl=True) == 0.0
+    assert mgkern.isoelectric_point("GGG", amide=True, acetyl=True) is None
+    assert mgkern.isoelectric_point("H~GGG~OH", pka="lehninger") == pytest.approx((9.69 + 2.34) / 2)
+    # ProForma: an acetylated Lys is no base; a modification not modelled has no charge.
+    assert mgkern.charge("K[Acetyl]", 7.0, proforma=True, pka="lehninger") == pytest.approx(
+        1 / (1 + 10 ** (7 - 9.69)) - 1 / (1 + 10 ** (2.34 - 7)))
+    assert mgkern.charge("GS[Phospho]K", 7.0, proforma=True) is None
+    with pytest.raises(mgkern.FormulaError, match="Zxx"):
+        mgkern.charge("H~AGZ~OH", 7.0)
+    with pytest.raises(ValueError, match="not a peptide"):
+        mgkern.isoelectric_point("H~AG(C)~OH")
+    # What the program refuses raises ValueError with its message.
+    with pytest.raises(ValueError, match="--properties schliesst --formula aus"):
+        mgkern.analyze("C6H12O6", formula=True, properties=True)
+    with pytest.raises(ValueError, match="zwischen 0 und 14"):
+        mgkern.charge("G", 14.5)
+    with pytest.raises(ValueError, match="--pka kennt"):
+        mgkern.isoelectric_point("G", pka="Lehninger")
+    with pytest.raises(ValueError, match="--salt kennt"):
+        mgkern.analyze("G", properties=True, salt="tosylate")
+    with pytest.raises(ValueError, match="--proforma schliesst"):
+        mgkern.charge("G", 7.0, proforma=True, amide=True)
