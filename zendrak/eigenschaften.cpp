@@ -1,29 +1,14 @@
-// The properties of a peptide: the kernel's figures for its groups, the absorbance and the salt weighed from the
-// counter-ion's formula, and how each writer shows them.
-#include "eigenschaften.h"
-
+// The properties of a peptide: the kernel's figures for its groups, and the absorbance and the salt from its
+// average mass, the counter-ion weighed from its formula.
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <string>
 
 #include "kernzustand.h"
-#include "schreiber.h"
+#include "wiegen.h"
 
 namespace zendrak {
 namespace {
-
-struct Salz {
-  const char *json;     // as --salt and the document name it
-  const char *anzeige;  // as the text mode names it
-  const char *formel;   // of the acid that is the counter-ion
-};
-constexpr std::array<Salz, 3> salze = {{
-    {"tfa", "TFA", "C2HF3O2"},        // trifluoroacetic acid, CF3COOH
-    {"acetate", "Acetat", "C2H4O2"},  // acetic acid, CH3COOH
-    {"hcl", "HCl", "HCl"},
-}};
-
-const Salz &salz_von(Salzform f) { return salze[static_cast<std::size_t>(f)]; }
 
 // The counter-ion's average molar mass, weighed by the kernel once per run.
 double gegenionmasse(Salzform f) {
@@ -36,28 +21,6 @@ double gegenionmasse(Salzform f) {
     m = mol_weight(formel.data(), &ende, 0);
   }
   return m;
-}
-
-constexpr std::array<const char *, 3> satzanzeige = {"Bjellqvist", "EMBOSS", "Lehninger"};
-
-// "%.*f", without the sign of a figure that rounds to zero.
-std::string gerundet(double wert, int stellen) {
-  std::array<char, 400> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", stellen, wert);
-  std::string t = text.data();
-  if (t.starts_with('-') && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
-  return t;
-}
-
-void zahl_oder_null(std::string &aus, double wert) {
-  if (std::isfinite(wert))
-    aus += zahl_text(wert);
-  else
-    aus += "null";
-}
-
-void zahl_oder_leer(std::string &aus, double wert) {
-  if (std::isfinite(wert)) aus += zahl_text(wert);
 }
 
 }  // namespace
@@ -87,137 +50,6 @@ void eigenschaften_bestimmen(std::string_view kette, bool n_frei, bool c_frei, c
     const std::size_t ende = std::min(h.find('\n'), h.size());
     e.meldungen.push_back({Meldung::Art::warnung, Meldung::Ort::eigenschaften, std::string(h.substr(0, ende))});
     h.remove_prefix(std::min(ende + 1, h.size()));
-  }
-}
-
-void eigenschaften_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
-  if (!e.eigenschaften) return;
-  const Eigenschaften &p = *e.eigenschaften;
-  const mgkern_eigenschaften &k = p.kern;
-  static constexpr std::array<const char *, 4> warum = {"", "keine ionisierbare Gruppe", "ueber pH 14", "unter pH 0"};
-  if (k.modelliert == 0)
-    std::fputs("Isoelektrischer Punkt: - (Ladung nicht modelliert)\n", aus);
-  else if (k.pi_grund != 0)
-    std::fprintf(aus, "Isoelektrischer Punkt: - (%s)\n", warum[static_cast<std::size_t>(k.pi_grund) % warum.size()]);
-  else
-    std::fprintf(aus, "Isoelektrischer Punkt: %s (pKa nach %s)\n", gerundet(k.pi, 2).c_str(),
-                 satzanzeige[static_cast<std::size_t>(p.pka_satz) % satzanzeige.size()]);
-  std::fprintf(aus, "Nettoladung bei pH %.2f: %s\n", p.ph, k.modelliert != 0 ? gerundet(k.ladung, 2).c_str() : "-");
-  std::fprintf(aus, "Extinktionskoeffizient 280 nm: %.0f (reduziert), %.0f (Cystine) l/(mol*cm)\n",
-               k.extinktion_reduziert, k.extinktion_cystine);
-  std::fprintf(aus, "Absorption 1 g/l, 280 nm: %.3f (reduziert), %.3f (Cystine)\n", p.absorption_reduziert,
-               p.absorption_cystine);
-  std::fprintf(aus, "GRAVY: %s\n", std::isnan(k.gravy) ? "-" : gerundet(k.gravy, 3).c_str());
-  if (p.salzmasse)
-    std::fprintf(aus, "Gegenionen: %d %s; Salz: Molgewicht=%.*f (Peptidanteil %.1f %%)\n", k.basische_gruppen,
-                 salz_von(p.salz).anzeige, stellen, *p.salzmasse, 100.0 * p.peptidanteil);
-  else
-    std::fputs("Gegenionen: - (Ladung nicht modelliert)\n", aus);
-  // The line of the isoelectric point says already why it has none.
-  for (const Meldung &m : e.meldungen)
-    if (m.ort == Meldung::Ort::eigenschaften && !m.text.starts_with("kein isoelektrischer Punkt"))
-      std::fprintf(aus, "Hinweis: %s\n", m.text.c_str());
-}
-
-void json_eigenschaften_einstellungen(std::string &aus, const Einstellungen &s) {
-  if (!s.eigenschaften) return;
-  aus += ",\"ph\":";
-  aus += zahl_text(s.ph);
-  aus += ",\"pka_set\":\"";
-  aus += pka_satzname(s.pka_satz);
-  aus += "\",\"salt\":\"";
-  aus += salz_von(s.salz).json;
-  aus += '"';
-}
-
-void json_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen) {
-  if (!zahlen || !e.eigenschaften) {
-    aus += "null";
-    return;
-  }
-  const Eigenschaften &p = *e.eigenschaften;
-  const mgkern_eigenschaften &k = p.kern;
-  aus += "{\"pka_set\":\"";
-  aus += pka_satzname(p.pka_satz);
-  aus += "\",\"isoelectric_point\":";
-  zahl_oder_null(aus, k.pi);
-  aus += ",\"ph\":";
-  aus += zahl_text(p.ph);
-  aus += ",\"net_charge\":";
-  zahl_oder_null(aus, k.ladung);
-  aus += ",\"extinction_coefficient_280\":{\"reduced\":";
-  aus += zahl_text(k.extinktion_reduziert);
-  aus += ",\"cystines\":";
-  aus += zahl_text(k.extinktion_cystine);
-  aus += "},\"absorbance_280_1g_per_l\":{\"reduced\":";
-  zahl_oder_null(aus, p.absorption_reduziert);
-  aus += ",\"cystines\":";
-  zahl_oder_null(aus, p.absorption_cystine);
-  aus += "},\"gravy\":";
-  zahl_oder_null(aus, k.gravy);
-  aus += ",\"basic_groups\":";
-  if (k.basische_gruppen >= 0)
-    aus += std::to_string(k.basische_gruppen);
-  else
-    aus += "null";
-  aus += ",\"salt\":";
-  if (p.salzmasse) {
-    aus += "{\"form\":\"";
-    aus += salz_von(p.salz).json;
-    aus += "\",\"counter_ions\":";
-    aus += std::to_string(k.basische_gruppen);
-    aus += ",\"average_mass\":";
-    zahl_oder_null(aus, *p.salzmasse);
-    aus += ",\"net_peptide_content\":";
-    zahl_oder_null(aus, p.peptidanteil);
-    aus += '}';
-  } else {
-    aus += "null";
-  }
-  aus += ",\"ionisable_groups\":";
-  if (k.modelliert == 0) {
-    aus += "null}";
-    return;
-  }
-  aus += '[';
-  for (std::size_t i = 0; i < k.anzahl_gruppen; ++i) {
-    const mgkern_gruppe &g = k.gruppen[i];
-    aus += i > 0 ? ",{\"group\":" : "{\"group\":";
-    json_text_anhaengen(aus, g.gruppe);
-    aus += ",\"pka\":";
-    zahl_oder_null(aus, g.pka);  // null: a permanent charge
-    aus += ",\"count\":";
-    aus += std::to_string(g.anzahl);
-    aus += ",\"sign\":";
-    aus += std::to_string(g.vorzeichen);
-    aus += '}';
-  }
-  aus += "]}";
-}
-
-void csv_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen) {
-  if (!zahlen || !e.eigenschaften) {
-    aus += ",,,,,,,,,,,,";
-    return;
-  }
-  const Eigenschaften &p = *e.eigenschaften;
-  const mgkern_eigenschaften &k = p.kern;
-  for (const double wert : {k.pi, p.ph, k.ladung, k.extinktion_reduziert, k.extinktion_cystine, p.absorption_reduziert,
-                            p.absorption_cystine, k.gravy}) {
-    aus += ',';
-    zahl_oder_leer(aus, wert);
-  }
-  aus += ',';
-  if (p.salzmasse) {
-    aus += std::to_string(k.basische_gruppen);
-    aus += ',';
-    aus += salz_von(p.salz).json;
-    aus += ',';
-    aus += zahl_text(*p.salzmasse);
-    aus += ',';
-    aus += zahl_text(p.peptidanteil);
-  } else {
-    aus += ",,,";
   }
 }
 

@@ -23,6 +23,12 @@ inline constexpr const char *ausgabe_fehlgeschlagen = "Ausgabe konnte nicht gesc
 
 // The counter-ion of a lyophilised peptide's salt.
 enum class Salzform { tfa, acetat, hcl };
+struct Salz {
+  const char *name;     // as --salt and the document name it
+  const char *anzeige;  // as the text mode names it
+  const char *formel;   // of the acid that is the counter-ion
+};
+const Salz &salz_von(Salzform form);
 
 // What the options set (and the scale prompt, for the scale).
 struct Einstellungen {

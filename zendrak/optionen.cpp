@@ -54,6 +54,13 @@ void mz_option(std::string_view zahl, Aufruf &a, Einstellungen &e) {
     a.fehler = "Ladungszahl fuer --mz muss zwischen 1 und 50 liegen.";
 }
 
+// The salt forms in the order of Salzform.
+constexpr std::array<Salz, 3> salze = {{
+    {"tfa", "TFA", "C2HF3O2"},        // trifluoroacetic acid, CF3COOH
+    {"acetate", "Acetat", "C2H4O2"},  // acetic acid, CH3COOH
+    {"hcl", "HCl", "HCl"},
+}};
+
 // A value of --ph: digits with at most one point, from 0 to 14; none for any other text.
 std::optional<double> ph_wert(std::string_view zahl) {
   if (zahl.empty() || zahl.size() > 20 || std::count(zahl.begin(), zahl.end(), '.') > 1 || zahl == "." ||
@@ -111,13 +118,15 @@ std::string eigenschaftswert_setzen(std::string_view name, std::string_view wert
     while (pka_satzname(satz) != nullptr && wert != pka_satzname(satz)) ++satz;
     if (pka_satzname(satz) == nullptr) return "--pka kennt bjellqvist, emboss und lehninger.";
     e.pka_satz = satz;
-  } else if (wert == "tfa" || wert == "acetate" || wert == "hcl") {
-    e.salz = wert == "tfa" ? Salzform::tfa : wert == "acetate" ? Salzform::acetat : Salzform::hcl;
   } else {
-    return "--salt kennt tfa, acetate und hcl.";
+    const auto salz = std::find_if(salze.begin(), salze.end(), [&](const Salz &z) { return wert == z.name; });
+    if (salz == salze.end()) return "--salt kennt tfa, acetate und hcl.";
+    e.salz = static_cast<Salzform>(salz - salze.begin());
   }
   return "";
 }
+
+const Salz &salz_von(Salzform form) { return salze[static_cast<std::size_t>(form)]; }
 
 void setflags(Lauf &l, const char *text) {
   Einstellungen &e = l.einstellungen;

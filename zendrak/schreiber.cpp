@@ -12,7 +12,6 @@
 #include <functional>
 #include <string_view>
 
-#include "eigenschaften.h"
 #include "proforma_bericht.h"
 #include "reagenzien.h"
 

@@ -26,6 +26,17 @@ void modifikationen_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);
 void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen);
 std::string modifikationsliste(const Ergebnis &e);
 
+// The properties of a result as the writers show them (eigenschaften_schreiber.cpp): the text mode's lines after
+// the isotope pattern, then their warnings as hints; the JSON members of the settings (",\"ph\":7,...") and the
+// result's object (null without properties); the table's column names and a row's cells, each after a comma.
+void eigenschaften_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);
+void json_eigenschaften_einstellungen(std::string &aus, const Einstellungen &s);
+void json_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen);
+inline constexpr std::string_view csv_eigenschaften_kopf =
+    ",isoelectric_point,ph,net_charge,extinction_280_reduced,extinction_280_cystines,absorbance_280_reduced,"
+    "absorbance_280_cystines,gravy,basic_groups,salt_form,salt_average_mass,net_peptide_content";
+void csv_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen);
+
 // A text written once, then read back once, that can grow past what memory should hold (a list that names every
 // line of a million-line batch): kept in memory up to a block, beyond that in a temporary file.
 class Spule {

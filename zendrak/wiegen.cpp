@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "eigenschaften.h"
 #include "kernzustand.h"
 #include "reagenzien.h"
 

@@ -113,6 +113,12 @@ void wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 // Weighs a text read as ProForma, into e. A text the kernel refuses has its message as the one error.
 void proforma_wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 
+// The properties of a peptide weighed without error into e.eigenschaften (with --properties; else nothing), their
+// warnings among its findings: its chain, whether its ends are free, its ProForma modifications (mods NULL for a
+// text in notation) and its average mass.
+void eigenschaften_bestimmen(std::string_view kette, bool n_frei, bool c_frei, const mgkern_modifikation *mods,
+                             std::size_t anzahl_mods, double mittel, const Einstellungen &s, Ergebnis &e);
+
 // The result of a text that could not be read: too long.
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e);
 // The result of a text with nothing to weigh: no numbers, no findings.
