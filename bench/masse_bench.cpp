@@ -95,6 +95,23 @@ void Peptidwerte(benchmark::State &state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
+// The properties of a peptide: the chains of peptide(), their ends as written, Bjellqvist's set at pH 7.
+void Peptideigenschaften(benchmark::State &state) {
+  const std::vector<std::string> &texte = peptide();
+  mgkern_eigenschaften e{};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    mgkern_notation teile{};
+    notation_zerlegen(texte[i].c_str(), texte[i].size(), &teile);
+    const bool frei = teile.n_laenge == 1;  // H~...~OH, or Ace~...~NH2
+    benchmark::DoNotOptimize(peptideigenschaften(teile.kette, teile.ketten_laenge, frei, frei, nullptr, 0,
+                                                 MGKERN_PKA_BJELLQVIST, 7.0, &e));
+    benchmark::DoNotOptimize(e);
+    if (++i == texte.size()) i = 0;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
 // The isotope pattern of a 40-residue peptide at the usual threshold.
 void Isotopenmuster(benchmark::State &state) {
   const std::string text = "H~ACDEFGHIKLMNPQRSTVWYACDEFGHIKLMNPQRSTVWY~OH";
@@ -131,6 +148,7 @@ BENCHMARK(Formelmasse)->Arg(0)->Arg(1);
 BENCHMARK(FlacheFormelmasse)->Arg(0);
 BENCHMARK(Peptidsummenformel)->Arg(0)->Arg(1);
 BENCHMARK(Peptidwerte);
+BENCHMARK(Peptideigenschaften);
 BENCHMARK(Isotopenmuster);
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mgkern.h"
 
@@ -67,6 +70,12 @@ constexpr double kyte_doolittle(char rest) {
   }
 }
 
+constexpr std::array<double, 256> hydropathie = [] {
+  std::array<double, 256> werte{};
+  for (std::size_t c = 0; c < werte.size(); ++c) werte[c] = kyte_doolittle(static_cast<char>(c));
+  return werte;
+}();
+
 double endwert(std::string_view reste, const double *werte, char rest, double sonst) {
   const std::size_t i = reste.find(rest);
   return i == std::string_view::npos ? sonst : werte[i];
@@ -83,39 +92,204 @@ constexpr std::array<int, 7> vorzeichen_von = {1, 1, 1, -1, -1, -1, -1};
 struct Gruppenzahl {
   std::array<long long, 7> reste{};  // in the order of ionisierbar
   long long trimethyl = 0;           // Lys with a permanent charge
+  long long trp = 0;                 // for the extinction
   bool n_frei = false, c_frei = false;
 
   long long &von(char rest) { return reste[ionisierbar.find(rest)]; }
 };
 
+// One byte of a counter word per residue counted: the ionisable ones in the order of ionisierbar, then Trp.
+constexpr std::array<std::uint64_t, 256> zaehlbyte = [] {
+  std::array<std::uint64_t, 256> byte{};
+  for (std::size_t i = 0; i < ionisierbar.size(); ++i)
+    byte[static_cast<unsigned char>(ionisierbar[i])] = std::uint64_t{1} << (8 * i);
+  byte['W'] = std::uint64_t{1} << 56;
+  return byte;
+}();
+
 Gruppenzahl zaehlen(std::string_view kette, bool n_frei, bool c_frei) {
   Gruppenzahl z;
-  for (const char c : kette)
-    if (const std::size_t i = ionisierbar.find(c); i != std::string_view::npos) ++z.reste[i];
+  // All eight counts in one word, its bytes emptied into the totals before one can overflow.
+  for (std::size_t anfang = 0; anfang < kette.size(); anfang += 255) {
+    std::uint64_t wort = 0;
+    for (const char c : kette.substr(anfang, 255)) wort += zaehlbyte[static_cast<unsigned char>(c)];
+    for (std::size_t i = 0; i < z.reste.size(); ++i) z.reste[i] += static_cast<long long>((wort >> (8 * i)) & 0xff);
+    z.trp += static_cast<long long>(wort >> 56);
+  }
   z.n_frei = n_frei && !kette.empty();
   z.c_frei = c_frei && !kette.empty();
   return z;
 }
 
-// The groups in the order N-terminus, the basic side chains, C-terminus, the acidic side chains; writes the first
-// anzahl, returns how many there are.
-std::size_t gruppen_schreiben(const Gruppenzahl &z, const Pkasatz &p, std::string_view kette, mgkern_gruppe *gruppen,
-                              std::size_t anzahl) {
+// Each set with 10^pKa in place of every pKa, for the charge curve; computed once as the kernel is loaded.
+const std::array<Pkasatz, 3> zehnerpotenzen = [] {
+  std::array<Pkasatz, 3> saetze = pkasaetze;
+  const auto hoch = [](double &wert) { wert = std::pow(10.0, wert); };
+  for (Pkasatz &p : saetze) {
+    for (double *wert : {&p.n_terminus, &p.c_terminus, &p.k, &p.r, &p.h, &p.d, &p.e, &p.c, &p.y}) hoch(*wert);
+    std::for_each(p.n_werte.begin(), p.n_werte.end(), hoch);
+    std::for_each(p.c_werte.begin(), p.c_werte.end(), hoch);
+  }
+  return saetze;
+}();
+
+// The groups in the order N-terminus, the basic side chains, C-terminus, the acidic side chains with the pKa of the
+// set; writes the first anzahl (and, unless potenzen is NULL, their 10^pKa there), returns how many there are.
+std::size_t gruppen_schreiben(const Gruppenzahl &z, int satz, std::string_view kette, mgkern_gruppe *gruppen,
+                              std::size_t anzahl, double *potenzen = nullptr) {
+  const Pkasatz &p = pkasaetze[static_cast<std::size_t>(satz)];
+  const Pkasatz &q = zehnerpotenzen[static_cast<std::size_t>(satz)];
   std::size_t n = 0;
-  const auto dazu = [&](const char *name, double pka, long long zahl, int vorzeichen) {
+  const auto dazu = [&](const char *name, double Pkasatz::*wert, long long zahl, int vorzeichen) {
     if (zahl <= 0) return;
-    if (gruppen != nullptr && n < anzahl)
-      gruppen[n] = {name, pka, static_cast<int>(std::min<long long>(zahl, INT_MAX)), vorzeichen};
+    if (gruppen != nullptr && n < anzahl) {
+      gruppen[n] = {name, p.*wert, static_cast<int>(std::min<long long>(zahl, INT_MAX)), vorzeichen};
+      if (potenzen != nullptr) potenzen[n] = q.*wert;
+    }
     ++n;
   };
+  // The termini's pKa by the residue at that end, where the set has one.
+  const auto ende = [&](const Pkasatz &s, bool n_terminal) {
+    return n_terminal ? endwert(s.n_nach_rest, s.n_werte.data(), kette.front(), s.n_terminus)
+                      : endwert(s.c_nach_rest, s.c_werte.data(), kette.back(), s.c_terminus);
+  };
+  const auto terminus = [&](const char *name, bool n_terminal) {
+    if (gruppen != nullptr && n < anzahl) {
+      gruppen[n] = {name, ende(p, n_terminal), 1, n_terminal ? 1 : -1};
+      if (potenzen != nullptr) potenzen[n] = ende(q, n_terminal);
+    }
+    ++n;
+  };
+  static constexpr std::array<double Pkasatz::*, 7> felder = {&Pkasatz::k, &Pkasatz::r, &Pkasatz::h, &Pkasatz::d,
+                                                              &Pkasatz::e, &Pkasatz::c, &Pkasatz::y};
   static constexpr std::array<const char *, 7> namen = {"K", "R", "H", "D", "E", "C", "Y"};
-  const std::array<double, 7> pka = {p.k, p.r, p.h, p.d, p.e, p.c, p.y};
-  if (z.n_frei) dazu("N-Terminus", endwert(p.n_nach_rest, p.n_werte.data(), kette.front(), p.n_terminus), 1, 1);
-  for (std::size_t i = 0; i < 3; ++i) dazu(namen[i], pka[i], z.reste[i], 1);
-  dazu("K[Trimethyl]", NAN, z.trimethyl, 1);
-  if (z.c_frei) dazu("C-Terminus", endwert(p.c_nach_rest, p.c_werte.data(), kette.back(), p.c_terminus), 1, -1);
-  for (std::size_t i = 3; i < 7; ++i) dazu(namen[i], pka[i], z.reste[i], -1);
+  if (z.n_frei) terminus("N-Terminus", true);
+  for (std::size_t i = 0; i < 3; ++i) dazu(namen[i], felder[i], z.reste[i], 1);
+  if (z.trimethyl > 0) {
+    if (gruppen != nullptr && n < anzahl) {
+      gruppen[n] = {"K[Trimethyl]", NAN, static_cast<int>(std::min<long long>(z.trimethyl, INT_MAX)), 1};
+      if (potenzen != nullptr) potenzen[n] = NAN;
+    }
+    ++n;
+  }
+  if (z.c_frei) terminus("C-Terminus", false);
+  for (std::size_t i = 3; i < 7; ++i) dazu(namen[i], felder[i], z.reste[i], -1);
   return n;
+}
+
+// The net charge of groups over the pH and its slope, from one power of ten per pH: each group's 10^pKa is taken
+// once, given or computed here.
+class Ladungskurve {
+ public:
+  Ladungskurve(const mgkern_gruppe *gruppen, std::size_t anzahl) {
+    for (std::size_t i = 0; i < anzahl; ++i) dazu(gruppen[i], std::pow(10.0, gruppen[i].pka));
+  }
+  // The same with the powers given, in the order of the groups.
+  Ladungskurve(std::span<const mgkern_gruppe> gruppen, std::span<const double> potenzen) {
+    for (std::size_t i = 0; i < std::min(gruppen.size(), potenzen.size()); ++i) dazu(gruppen[i], potenzen[i]);
+  }
+
+  bool leer() const { return leer_; }
+
+  // Half the largest second derivative of the charge by the pH: each group's n / (1 + 10^(+-(pH - pKa))) bends by at
+  // most n ln(10)^2 / (6 sqrt 3).
+  double kruemmung_hoechstens() const {
+    return 0.5 * std::numbers::ln10 * std::numbers::ln10 / (6.0 * std::numbers::sqrt3) * summe_ * 1.01;
+  }
+
+  // The charge at the pH, its derivative by the pH into steigung.
+  double bei(double ph, double &steigung) const {
+    const double t = ph == 7.0 ? 1e7 : std::exp(ph * std::numbers::ln10), kehrwert = 1.0 / t;
+    double ladung = fest_, abfall = 0.0;
+    for (const Term &term : terme()) {
+      // 10^(pH - pKa) for a base, 10^(pKa - pH) for an acid; 1 / (1 + x) of the group is charged
+      const double x = (term.basisch ? t : kehrwert) * term.faktor;
+      const double anteil = 1.0 / (1.0 + x);
+      ladung += term.n * anteil;                        // n negative for an acid
+      abfall += term.betrag * anteil * (1.0 - anteil);  // x / (1 + x)^2, without inf / inf for a huge x
+    }
+    steigung = -std::numbers::ln10 * abfall;
+    return ladung;
+  }
+
+ private:
+  struct Term {
+    double faktor;  // 10^-pKa for a base, 10^pKa for an acid
+    double n;       // the count, with the group's sign
+    double betrag;  // the count
+    bool basisch;
+  };
+
+  void dazu(const mgkern_gruppe &g, double zehn_hoch_pka) {
+    if (g.vorzeichen == 0) return;
+    leer_ = false;
+    const double n = g.vorzeichen > 0 ? g.anzahl : -g.anzahl;
+    if (std::isnan(g.pka)) {  // a permanent charge
+      fest_ += n;
+      return;
+    }
+    summe_ += std::fabs(n);
+    const Term term{g.vorzeichen > 0 ? 1.0 / zehn_hoch_pka : zehn_hoch_pka, n, std::fabs(n), g.vorzeichen > 0};
+    if (mehr_.empty() && anzahl_ < lokal_.size()) {
+      lokal_[anzahl_++] = term;
+      return;
+    }
+    if (mehr_.empty()) mehr_.assign(lokal_.begin(), lokal_.end());  // more groups than a peptide's
+    mehr_.push_back(term);
+  }
+  std::span<const Term> terme() const {
+    return mehr_.empty() ? std::span<const Term>(lokal_.data(), anzahl_) : std::span<const Term>(mehr_);
+  }
+
+  std::array<Term, 16> lokal_;
+  std::size_t anzahl_ = 0;
+  std::vector<Term> mehr_;
+  double fest_ = 0.0;
+  double summe_ = 0.0;  // of the titrated groups' counts
+  bool leer_ = true;
+};
+
+// The pH in [0, 14] where the curve is zero, or why there is none. The charge falls with the pH: Newton steps from
+// pH 7 kept inside the bracket, a halving where one would leave it; the ends are weighed only when the steps run
+// into one. The charge at pH 7, where it starts, into *bei_7 (unless NULL).
+int punkt_suchen(const Ladungskurve &kurve, double &pi, double *bei_7 = nullptr) {
+  pi = NAN;
+  double steigung = 0.0, a = 0.0, b = 14.0, x = 7.0;
+  double fx = kurve.bei(x, steigung);
+  if (bei_7 != nullptr) *bei_7 = fx;
+  if (kurve.leer()) return MGKERN_PI_KEINE_GRUPPE;
+  bool enden_gewogen = false;
+  const auto enden = [&] {
+    enden_gewogen = true;
+    double egal = 0.0;
+    return kurve.bei(0.0, egal) < 0.0 ? MGKERN_PI_UNTER_0 : kurve.bei(14.0, egal) > 0.0 ? MGKERN_PI_UEBER_14 : 0;
+  };
+  for (int schritt = 0; schritt < 200; ++schritt, fx = kurve.bei(x, steigung)) {
+    if (std::fabs(fx) <= 1e-10) {  // a zero within what the charge needs, wherever the ends are
+      pi = x;
+      return 0;
+    }
+    (fx > 0.0 ? a : b) = x;
+    if (b - a < 1e-13) break;
+    double neu = x - fx / steigung;
+    // Near the zero the next charge is at most half the curve's bound on its second derivative times the step
+    // squared: a step that small lands within 1e-10 without weighing it.
+    if (neu > a && neu < b && kurve.kruemmung_hoechstens() * (neu - x) * (neu - x) <= 1e-10) {
+      pi = neu;
+      return 0;
+    }
+    if (!(neu > a && neu < b)) {
+      if (!enden_gewogen)
+        if (const int grund = enden(); grund != 0) return grund;
+      neu = 0.5 * (a + b);
+    }
+    x = neu;
+  }
+  // The bracket closed on a step too steep for 1e-10, or on an end.
+  if (!enden_gewogen)
+    if (const int grund = enden(); grund != 0) return grund;
+  pi = x;
+  return 0;
 }
 
 // What a modification does to the group it sits on.
@@ -217,8 +391,7 @@ size_t ionisierbare_gruppen(const char *kette, size_t laenge, int n_frei, int c_
                             struct mgkern_gruppe *gruppen, size_t anzahl) {
   if (pka_satzname(satz) == nullptr) return 0;
   const std::string_view k = kette_von(kette, laenge);
-  return gruppen_schreiben(zaehlen(k, n_frei != 0, c_frei != 0), pkasaetze[static_cast<std::size_t>(satz)], k, gruppen,
-                           anzahl);
+  return gruppen_schreiben(zaehlen(k, n_frei != 0, c_frei != 0), satz, k, gruppen, anzahl);
 }
 
 double nettoladung(const struct mgkern_gruppe *gruppen, size_t anzahl, double ph) {
@@ -236,31 +409,11 @@ double nettoladung(const struct mgkern_gruppe *gruppen, size_t anzahl, double ph
 }
 
 int isoelektrischer_punkt(const struct mgkern_gruppe *gruppen, size_t anzahl, double *pi) {
-  if (pi != nullptr) *pi = NAN;
-  if (gruppen == nullptr || anzahl == 0) return MGKERN_PI_KEINE_GRUPPE;
-  double a = 0.0, b = 14.0;
-  double fa = nettoladung(gruppen, anzahl, a), fb = nettoladung(gruppen, anzahl, b);
-  if (fa < 0.0) return MGKERN_PI_UNTER_0;
-  if (fb > 0.0) return MGKERN_PI_UEBER_14;
-  // The charge falls with the pH: a secant step kept inside the bracket, a halving where it would leave it or
-  // stall, until the charge is within 1e-9 of zero.
-  double x = 7.0;
-  for (int schritt = 0; schritt < 200; ++schritt) {
-    const double fx = nettoladung(gruppen, anzahl, x);
-    if (std::fabs(fx) <= 1e-10 || b - a < 1e-13) break;
-    if (fx > 0.0) {
-      a = x;
-      fa = fx;
-    } else {
-      b = x;
-      fb = fx;
-    }
-    double neu = a - fa * (b - a) / (fb - fa);
-    if (!(neu > a && neu < b) || schritt % 3 == 2) neu = 0.5 * (a + b);
-    x = neu;
-  }
-  if (pi != nullptr) *pi = x;
-  return 0;
+  double punkt = NAN;
+  const int grund =
+      gruppen == nullptr || anzahl == 0 ? MGKERN_PI_KEINE_GRUPPE : punkt_suchen(Ladungskurve(gruppen, anzahl), punkt);
+  if (pi != nullptr) *pi = punkt;
+  return grund;
 }
 
 double extinktionskoeffizient(const char *kette, size_t laenge, long long cystine) {
@@ -278,7 +431,7 @@ double gravy(const char *kette, size_t laenge) {
   const std::string_view k = kette_von(kette, laenge);
   if (k.empty()) return NAN;
   double summe = 0.0;
-  for (const char c : k) summe += kyte_doolittle(c);  // NaN for a residue without a value
+  for (const char c : k) summe += hydropathie[static_cast<unsigned char>(c)];  // NaN for a residue without a value
   return summe / static_cast<double>(k.size());
 }
 
@@ -286,12 +439,16 @@ int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei
                         const struct mgkern_modifikation *mods, size_t anzahl_mods, int satz, double ph,
                         struct mgkern_eigenschaften *e) {
   if (e == nullptr || pka_satzname(satz) == nullptr || !(ph >= 0.0 && ph <= 14.0)) return -1;
-  *e = mgkern_eigenschaften{};
+  // Every member is set below; the groups past anzahl_gruppen are not touched.
+  e->pi_grund = 0;
+  e->extinktion_reduziert = e->extinktion_cystine = 0.0;
+  e->anzahl_gruppen = 0;
   Hinweistext hinweise(e->hinweise);
   const std::string_view k = kette_von(kette, laenge);
   const std::span<const mgkern_modifikation> modifikationen(mods, mods != nullptr ? anzahl_mods : 0);
 
   Gruppenzahl z = zaehlen(k, n_frei != 0, c_frei != 0);
+  const long long cys = z.von('C'), tyr = z.von('Y');  // before modifications take groups away
   bool modelliert = true, basisch_bekannt = true;
   long long halbe_cystine = 0;
   for (const mgkern_modifikation &m : modifikationen) {
@@ -325,31 +482,34 @@ int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei
     }
   }
 
-  const Pkasatz &p = pkasaetze[static_cast<std::size_t>(satz)];
-  std::array<mgkern_gruppe, MGKERN_HOECHSTENS_GRUPPEN> gruppen{};
-  const std::size_t anzahl = gruppen_schreiben(z, p, k, gruppen.data(), gruppen.size());
+  // The groups with their 10^pKa, so that the curve takes no power of a pKa.
+  std::array<double, MGKERN_HOECHSTENS_GRUPPEN> potenzen;  // written before it is read
+  const std::size_t anzahl =
+      std::min(gruppen_schreiben(z, satz, k, e->gruppen, std::size(e->gruppen), potenzen.data()), potenzen.size());
   long long basisch = 0;
-  for (std::size_t i = 0; i < anzahl; ++i) basisch += gruppen[i].vorzeichen > 0 ? gruppen[i].anzahl : 0;
+  for (std::size_t i = 0; i < anzahl; ++i) basisch += e->gruppen[i].vorzeichen > 0 ? e->gruppen[i].anzahl : 0;
   e->basische_gruppen = basisch_bekannt ? static_cast<int>(std::min<long long>(basisch, INT_MAX)) : -1;
   e->modelliert = modelliert ? 1 : 0;
   e->pi = NAN;
   e->ladung = NAN;
   if (modelliert) {
-    std::copy(gruppen.begin(), gruppen.begin() + static_cast<std::ptrdiff_t>(anzahl), e->gruppen);
     e->anzahl_gruppen = anzahl;
-    e->ladung = nettoladung(e->gruppen, anzahl, ph);
-    e->pi_grund = isoelektrischer_punkt(e->gruppen, anzahl, &e->pi);
+    const Ladungskurve kurve(std::span(e->gruppen, anzahl), std::span(potenzen.data(), anzahl));
+    double bei_7 = NAN, steigung = 0.0;
+    e->pi_grund = punkt_suchen(kurve, e->pi, &bei_7);
+    e->ladung = ph == 7.0 ? bei_7 : kurve.bei(ph, steigung);
     static constexpr std::array<const char *, 4> warum = {"", "keine ionisierbare Gruppe", "ueber pH 14", "unter pH 0"};
     if (e->pi_grund > 0 && static_cast<std::size_t>(e->pi_grund) < warum.size())
       hinweise.dazu(std::string("kein isoelektrischer Punkt: ") + warum[static_cast<std::size_t>(e->pi_grund)]);
   }
 
-  e->cystine = mods != nullptr ? halbe_cystine / 2 : static_cast<long long>(std::count(k.begin(), k.end(), 'C')) / 2;
-  if (k.find_first_of("WY") == std::string_view::npos) {
+  e->cystine = mods != nullptr ? halbe_cystine / 2 : cys / 2;
+  if (z.trp == 0 && tyr == 0) {
     hinweise.dazu("ohne Trp und Tyr: bei 280 nm nicht messbar");
-  } else {
-    e->extinktion_reduziert = extinktionskoeffizient(k.data(), k.size(), 0);
-    e->extinktion_cystine = extinktionskoeffizient(k.data(), k.size(), e->cystine);
+  } else {  // as extinktionskoeffizient counts
+    const double ohne_cystine = 5500.0 * static_cast<double>(z.trp) + 1490.0 * static_cast<double>(tyr);
+    e->extinktion_reduziert = ohne_cystine;
+    e->extinktion_cystine = ohne_cystine + 125.0 * static_cast<double>(e->cystine);
   }
 
   e->gravy = gravy(k.data(), k.size());

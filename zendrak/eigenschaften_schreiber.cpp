@@ -2,6 +2,7 @@
 // cells. In a file of their own, so that the writers of every result are compiled as they are without.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,18 @@ namespace zendrak {
 namespace {
 
 constexpr std::array<const char *, 3> satzanzeige = {"Bjellqvist", "EMBOSS", "Lehninger"};
+
+// A whole number below 100000 (the pH 7, a coefficient) as its digits, any other as its shortest text: the same
+// text, sooner (the shortest form of a larger one may be 1e+05).
+void figur_anhaengen(std::string &aus, double wert) {
+  if (wert < 100000.0 && wert >= 0.0 && wert == std::trunc(wert) && !std::signbit(wert)) {
+    std::array<char, 24> text;  // written before it is read
+    const auto ende = std::to_chars(text.data(), text.data() + text.size(), static_cast<long long>(wert)).ptr;
+    aus.append(text.data(), ende);
+  } else {
+    zahl_anhaengen(aus, wert);
+  }
+}
 
 // "%.*f", without the sign of a figure that rounds to zero.
 std::string gerundet(double wert, int stellen) {
@@ -24,14 +37,63 @@ std::string gerundet(double wert, int stellen) {
 
 void zahl_oder_null(std::string &aus, double wert) {
   if (std::isfinite(wert))
-    aus += zahl_text(wert);
+    figur_anhaengen(aus, wert);
   else
     aus += "null";
 }
 
-void zahl_oder_leer(std::string &aus, double wert) {
-  if (std::isfinite(wert)) aus += zahl_text(wert);
-}
+// The table's cells of one row, each after a comma, gathered on the stack: numbers in their shortest form (whole
+// ones below 100000 as their digits, as that form writes them), an empty cell for one not finite. A figure equal to
+// the one before it (the coefficient and absorbance without cystines) is copied.
+class Zellen {
+ public:
+  void zahl(double wert) {
+    if (wert == vorige_ && bis_ > von_) {
+      anhaengen(std::string_view(puffer_.data() + von_ - 1, bis_ - von_ + 1));
+      return;
+    }
+    vorige_ = wert;
+    anhaengen(",");
+    von_ = ende_;
+    if (std::isfinite(wert)) {
+      if (wert >= 0.0 && wert < 100000.0 && wert == std::trunc(wert) && !std::signbit(wert))
+        ende_ = static_cast<std::size_t>(
+            std::to_chars(puffer_.data() + ende_, puffer_.data() + puffer_.size(), static_cast<long>(wert)).ptr -
+            puffer_.data());
+      else
+        kuerzeste(wert);
+    }
+    bis_ = ende_;
+  }
+  void text(std::string_view t) {
+    vorige_ = NAN;
+    anhaengen(",");
+    anhaengen(t);
+  }
+  std::string_view inhalt() const { return {puffer_.data(), ende_}; }
+
+ private:
+  void anhaengen(std::string_view t) {
+    const std::size_t n = std::min(t.size(), puffer_.size() - ende_);
+    std::copy_n(t.data(), n, puffer_.data() + ende_);
+    ende_ += n;
+  }
+  void kuerzeste(double wert) {
+#if defined(__cpp_lib_to_chars)
+    const auto [zeiger, fehler] = std::to_chars(puffer_.data() + ende_, puffer_.data() + puffer_.size(), wert);
+    if (fehler == std::errc()) {
+      ende_ = static_cast<std::size_t>(zeiger - puffer_.data());
+      return;
+    }
+#endif
+    anhaengen(zahl_text(wert));
+  }
+
+  std::array<char, 512> puffer_;  // written before it is read; 12 cells of at most 32 characters
+  std::size_t ende_ = 0;
+  std::size_t von_ = 0, bis_ = 0;  // where the last number's digits begin and end
+  double vorige_ = NAN;
+};
 
 }  // namespace
 
@@ -67,7 +129,7 @@ void eigenschaften_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {
 void json_eigenschaften_einstellungen(std::string &aus, const Einstellungen &s) {
   if (!s.eigenschaften) return;
   aus += ",\"ph\":";
-  aus += zahl_text(s.ph);
+  figur_anhaengen(aus, s.ph);
   aus += ",\"pka_set\":\"";
   aus += pka_satzname(s.pka_satz);
   aus += "\",\"salt\":\"";
@@ -87,13 +149,13 @@ void json_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen) {
   aus += "\",\"isoelectric_point\":";
   zahl_oder_null(aus, k.pi);
   aus += ",\"ph\":";
-  aus += zahl_text(p.ph);
+  figur_anhaengen(aus, p.ph);
   aus += ",\"net_charge\":";
   zahl_oder_null(aus, k.ladung);
   aus += ",\"extinction_coefficient_280\":{\"reduced\":";
-  aus += zahl_text(k.extinktion_reduziert);
+  figur_anhaengen(aus, k.extinktion_reduziert);
   aus += ",\"cystines\":";
-  aus += zahl_text(k.extinktion_cystine);
+  figur_anhaengen(aus, k.extinktion_cystine);
   aus += "},\"absorbance_280_1g_per_l\":{\"reduced\":";
   zahl_oder_null(aus, p.absorption_reduziert);
   aus += ",\"cystines\":";
@@ -147,23 +209,19 @@ void csv_eigenschaften(std::string &aus, const Ergebnis &e, bool zahlen) {
   }
   const Eigenschaften &p = *e.eigenschaften;
   const mgkern_eigenschaften &k = p.kern;
+  Zellen zellen;
   for (const double wert : {k.pi, p.ph, k.ladung, k.extinktion_reduziert, k.extinktion_cystine, p.absorption_reduziert,
-                            p.absorption_cystine, k.gravy}) {
-    aus += ',';
-    zahl_oder_leer(aus, wert);
-  }
-  aus += ',';
+                            p.absorption_cystine, k.gravy})
+    zellen.zahl(wert);
   if (p.salzmasse) {
-    aus += std::to_string(k.basische_gruppen);
-    aus += ',';
-    aus += salz_von(p.salz).name;
-    aus += ',';
-    aus += zahl_text(*p.salzmasse);
-    aus += ',';
-    aus += zahl_text(p.peptidanteil);
+    zellen.zahl(k.basische_gruppen);
+    zellen.text(salz_von(p.salz).name);
+    zellen.zahl(*p.salzmasse);
+    zellen.zahl(p.peptidanteil);
   } else {
-    aus += ",,,";
+    zellen.text(",,,");
   }
+  aus.append(zellen.inhalt());
 }
 
 }  // namespace zendrak

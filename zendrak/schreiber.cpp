@@ -737,6 +737,8 @@ void Zaehlprotokoll::ignoriert(std::size_t stelle, char zeichen) {
   ignoriert_json.weiter();
 }
 
+void zahl_anhaengen(std::string &aus, double wert) { kuerzeste_zahl_anhaengen(aus, wert); }
+
 std::string zahl_text(double wert) {
   std::string text;
   kuerzeste_zahl_anhaengen(text, wert);

@@ -104,8 +104,10 @@ class Datenschreiber {
 std::unique_ptr<Datenschreiber> json_schreiber(std::FILE *aus);
 std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus);
 
-// The shortest text that reads back as the same double; '.' as the decimal point in every locale.
+// The shortest text that reads back as the same double; '.' as the decimal point in every locale. The same
+// appended to aus.
 std::string zahl_text(double wert);
+void zahl_anhaengen(std::string &aus, double wert);
 // The same made with snprintf alone, for C++ libraries without to_chars for floating point (WebAssembly).
 std::string zahl_text_mit_snprintf(double wert);
 

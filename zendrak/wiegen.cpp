@@ -156,7 +156,7 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   if (s.isotopenmuster) muster_berechnen(e.notation->c_str(), e);
   harz_bestimmen(t, s, e);
   e.eigenschaften.reset();
-  if (s.eigenschaften && t.kette && nur_grossbuchstaben(*t.kette)) {
+  if (s.eigenschaften && e.harz) {  // a chain of capitals, as the resin needs
     mgkern_notation teile{};
     notation_zerlegen(e.notation->data(), e.notation->size(), &teile);
     const bool n_frei = std::string_view(teile.n_gruppe, teile.n_laenge) == "H";

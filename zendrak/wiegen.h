@@ -47,6 +47,7 @@ struct Modifikationsangabe {
 
 // The properties of a peptide (--properties): the kernel's figures, and those of its weight.
 struct Eigenschaften {
+  Eigenschaften() {}  // the kernel fills kern; it is not cleared first
   mgkern_eigenschaften kern;
   double ph;
   int pka_satz;
