@@ -1,6 +1,7 @@
 // Any bytes as a ProForma text into the kernel's reader: with a message buffer and a list of modifications of the
 // sizes the first byte chooses, each exactly that large on the heap; a text the reader takes it takes again in its
-// canonical form, with the same masses.
+// canonical form, with the same masses; its properties hold together.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
   const auto gleich = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   if (std::strcmp(wieder->kanonisch, peptid->kanonisch) != 0 || std::strcmp(wieder->summe, peptid->summe) != 0 ||
       !gleich(wieder->mittel, peptid->mittel) || !gleich(wieder->iso_sg, peptid->iso_sg))
+    std::abort();
+  // Its properties with a pKa set and a pH the last byte chooses: a pI found is a zero of the charge, and the
+  // warnings are a terminated text.
+  const std::uint8_t wahl = daten[groesse - 1];
+  const auto e = std::make_unique<mgkern_eigenschaften>();
+  if (peptideigenschaften(peptid->kette, sizeof peptid->kette, 1, 1, mods.data(),
+                          std::min(peptid->anzahl_modifikationen, mods.size()), wahl % 3, (wahl / 3) % 15,
+                          e.get()) != 0)
+    std::abort();
+  if (std::memchr(e->hinweise, '\0', sizeof e->hinweise) == nullptr || e->anzahl_gruppen > MGKERN_HOECHSTENS_GRUPPEN)
+    std::abort();
+  if (e->modelliert != 0 && e->pi_grund == 0 && !(std::fabs(nettoladung(e->gruppen, e->anzahl_gruppen, e->pi)) <= 1e-9))
     std::abort();
   error_reset_n(nullptr, 0, nullptr, 0);
   return 0;

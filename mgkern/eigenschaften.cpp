@@ -178,15 +178,30 @@ std::size_t gruppen_schreiben(const Gruppenzahl &z, int satz, std::string_view k
 }
 
 // The net charge of groups over the pH and its slope, from one power of ten per pH: each group's 10^pKa is taken
-// once, given or computed here.
+// once. The terms live in storage the caller gives, one per group.
 class Ladungskurve {
  public:
-  Ladungskurve(const mgkern_gruppe *gruppen, std::size_t anzahl) {
-    for (std::size_t i = 0; i < anzahl; ++i) dazu(gruppen[i], std::pow(10.0, gruppen[i].pka));
-  }
-  // The same with the powers given, in the order of the groups.
-  Ladungskurve(std::span<const mgkern_gruppe> gruppen, std::span<const double> potenzen) {
-    for (std::size_t i = 0; i < std::min(gruppen.size(), potenzen.size()); ++i) dazu(gruppen[i], potenzen[i]);
+  struct Term {
+    double faktor;  // 10^-pKa for a base, 10^pKa for an acid
+    double n;       // the count, with the group's sign
+    double betrag;  // the count
+    bool basisch;
+  };
+
+  // The groups with their 10^pKa (NaN for a permanent charge); speicher holds as many terms as there are groups.
+  Ladungskurve(std::span<const mgkern_gruppe> gruppen, const double *potenzen, Term *speicher) : terme_(speicher) {
+    for (std::size_t i = 0; i < gruppen.size(); ++i) {
+      const mgkern_gruppe &g = gruppen[i];
+      if (g.vorzeichen == 0) continue;
+      leer_ = false;
+      const double n = g.vorzeichen > 0 ? g.anzahl : -g.anzahl;
+      if (std::isnan(g.pka)) {  // a permanent charge
+        fest_ += n;
+        continue;
+      }
+      summe_ += std::fabs(n);
+      terme_[anzahl_++] = {g.vorzeichen > 0 ? 1.0 / potenzen[i] : potenzen[i], n, std::fabs(n), g.vorzeichen > 0};
+    }
   }
 
   bool leer() const { return leer_; }
@@ -201,7 +216,8 @@ class Ladungskurve {
   double bei(double ph, double &steigung) const {
     const double t = ph == 7.0 ? 1e7 : std::exp(ph * std::numbers::ln10), kehrwert = 1.0 / t;
     double ladung = fest_, abfall = 0.0;
-    for (const Term &term : terme()) {
+    for (std::size_t i = 0; i < anzahl_; ++i) {
+      const Term &term = terme_[i];
       // 10^(pH - pKa) for a base, 10^(pKa - pH) for an acid; 1 / (1 + x) of the group is charged
       const double x = (term.basisch ? t : kehrwert) * term.faktor;
       const double anteil = 1.0 / (1.0 + x);
@@ -213,37 +229,8 @@ class Ladungskurve {
   }
 
  private:
-  struct Term {
-    double faktor;  // 10^-pKa for a base, 10^pKa for an acid
-    double n;       // the count, with the group's sign
-    double betrag;  // the count
-    bool basisch;
-  };
-
-  void dazu(const mgkern_gruppe &g, double zehn_hoch_pka) {
-    if (g.vorzeichen == 0) return;
-    leer_ = false;
-    const double n = g.vorzeichen > 0 ? g.anzahl : -g.anzahl;
-    if (std::isnan(g.pka)) {  // a permanent charge
-      fest_ += n;
-      return;
-    }
-    summe_ += std::fabs(n);
-    const Term term{g.vorzeichen > 0 ? 1.0 / zehn_hoch_pka : zehn_hoch_pka, n, std::fabs(n), g.vorzeichen > 0};
-    if (mehr_.empty() && anzahl_ < lokal_.size()) {
-      lokal_[anzahl_++] = term;
-      return;
-    }
-    if (mehr_.empty()) mehr_.assign(lokal_.begin(), lokal_.end());  // more groups than a peptide's
-    mehr_.push_back(term);
-  }
-  std::span<const Term> terme() const {
-    return mehr_.empty() ? std::span<const Term>(lokal_.data(), anzahl_) : std::span<const Term>(mehr_);
-  }
-
-  std::array<Term, 16> lokal_;
+  Term *terme_;
   std::size_t anzahl_ = 0;
-  std::vector<Term> mehr_;
   double fest_ = 0.0;
   double summe_ = 0.0;  // of the titrated groups' counts
   bool leer_ = true;
@@ -258,11 +245,20 @@ int punkt_suchen(const Ladungskurve &kurve, double &pi, double *bei_7 = nullptr)
   double fx = kurve.bei(x, steigung);
   if (bei_7 != nullptr) *bei_7 = fx;
   if (kurve.leer()) return MGKERN_PI_KEINE_GRUPPE;
-  bool enden_gewogen = false;
-  const auto enden = [&] {
-    enden_gewogen = true;
+  // The charge is monotone: below zero somewhere, it is below zero at pH 14 (and likewise above zero at pH 0). Each
+  // end is weighed once, when a step runs towards it.
+  bool oben_gewogen = false, unten_gewogen = false;
+  const auto ende_ohne_null = [&](bool oben) {
     double egal = 0.0;
-    return kurve.bei(0.0, egal) < 0.0 ? MGKERN_PI_UNTER_0 : kurve.bei(14.0, egal) > 0.0 ? MGKERN_PI_UEBER_14 : 0;
+    if (oben && !oben_gewogen) {
+      oben_gewogen = true;
+      return kurve.bei(14.0, egal) > 0.0 ? MGKERN_PI_UEBER_14 : 0;
+    }
+    if (!oben && !unten_gewogen) {
+      unten_gewogen = true;
+      return kurve.bei(0.0, egal) < 0.0 ? MGKERN_PI_UNTER_0 : 0;
+    }
+    return 0;
   };
   for (int schritt = 0; schritt < 200; ++schritt, fx = kurve.bei(x, steigung)) {
     if (std::fabs(fx) <= 1e-10) {  // a zero within what the charge needs, wherever the ends are
@@ -279,15 +275,13 @@ int punkt_suchen(const Ladungskurve &kurve, double &pi, double *bei_7 = nullptr)
       return 0;
     }
     if (!(neu > a && neu < b)) {
-      if (!enden_gewogen)
-        if (const int grund = enden(); grund != 0) return grund;
+      if (const int grund = ende_ohne_null(fx > 0.0); grund != 0) return grund;
       neu = 0.5 * (a + b);
     }
     x = neu;
   }
   // The bracket closed on a step too steep for 1e-10, or on an end.
-  if (!enden_gewogen)
-    if (const int grund = enden(); grund != 0) return grund;
+  if (const int grund = ende_ohne_null(fx > 0.0); grund != 0) return grund;
   pi = x;
   return 0;
 }
@@ -410,8 +404,13 @@ double nettoladung(const struct mgkern_gruppe *gruppen, size_t anzahl, double ph
 
 int isoelektrischer_punkt(const struct mgkern_gruppe *gruppen, size_t anzahl, double *pi) {
   double punkt = NAN;
-  const int grund =
-      gruppen == nullptr || anzahl == 0 ? MGKERN_PI_KEINE_GRUPPE : punkt_suchen(Ladungskurve(gruppen, anzahl), punkt);
+  int grund = MGKERN_PI_KEINE_GRUPPE;
+  if (gruppen != nullptr && anzahl > 0) {
+    std::vector<double> potenzen(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) potenzen[i] = std::pow(10.0, gruppen[i].pka);
+    std::vector<Ladungskurve::Term> terme(anzahl);
+    grund = punkt_suchen(Ladungskurve(std::span(gruppen, anzahl), potenzen.data(), terme.data()), punkt);
+  }
   if (pi != nullptr) *pi = punkt;
   return grund;
 }
@@ -494,7 +493,8 @@ int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei
   e->ladung = NAN;
   if (modelliert) {
     e->anzahl_gruppen = anzahl;
-    const Ladungskurve kurve(std::span(e->gruppen, anzahl), std::span(potenzen.data(), anzahl));
+    std::array<Ladungskurve::Term, MGKERN_HOECHSTENS_GRUPPEN> terme;  // written before it is read
+    const Ladungskurve kurve(std::span(e->gruppen, anzahl), potenzen.data(), terme.data());
     double bei_7 = NAN, steigung = 0.0;
     e->pi_grund = punkt_suchen(kurve, e->pi, &bei_7);
     e->ladung = ph == 7.0 ? bei_7 : kurve.bei(ph, steigung);

@@ -273,7 +273,7 @@ struct mgkern_eigenschaften {
   int basische_gruppen; /* the groups that carry a counter-ion in a salt (basic ones, permanent charges
                            included); -1 when a modification not modelled sits on a basic group */
   size_t anzahl_gruppen;
-  struct mgkern_gruppe gruppen[MGKERN_HOECHSTENS_GRUPPEN];
+  struct mgkern_gruppe gruppen[MGKERN_HOECHSTENS_GRUPPEN]; /* the first anzahl_gruppen; the rest left as they were */
   char hinweise[1024]; /* warnings, one per line without a final line end; "" for none */
 };
 /* The properties of a peptide at the pH (0 to 14) with the pKa set: its chain of one-letter codes (up to its first
