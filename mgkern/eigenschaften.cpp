@@ -87,7 +87,6 @@ std::string_view kette_von(const char *kette, std::size_t laenge) {
 
 // The ionisable residues, and how many of each a peptide has whose group is still there.
 constexpr std::string_view ionisierbar = "KRHDECY";
-constexpr std::array<int, 7> vorzeichen_von = {1, 1, 1, -1, -1, -1, -1};
 
 struct Gruppenzahl {
   std::array<long long, 7> reste{};  // in the order of ionisierbar
