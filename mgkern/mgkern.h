@@ -288,6 +288,45 @@ MGKERN_API int peptideigenschaften(const char *kette, size_t laenge, int n_frei,
                                    const struct mgkern_modifikation *mods, size_t anzahl_mods, int satz, double ph,
                                    struct mgkern_eigenschaften *eigenschaften);
 
+/* MS/MS fragments. */
+enum { MGKERN_VERLUST_KEINER = 0, MGKERN_VERLUST_H2O = 1, MGKERN_VERLUST_NH3 = 2, MGKERN_VERLUST_H3PO4 = 3 };
+struct mgkern_fragmentrest {
+  char rest;    /* its one-letter code */
+  int phospho;  /* 1: a phosphorylated S or T, which loses H3PO4 */
+  double masse; /* u, monoisotopic, its modifications included */
+};
+struct mgkern_fragmentpeptid {
+  double n_masse; /* u: the N-terminal group (H, Ace, or H with a terminal modification's delta) */
+  double c_masse; /* u: the C-terminal group (OH, NH2, or OH with a terminal modification's delta) */
+  size_t anzahl;  /* residues */
+  int vernetzt;   /* 1: a cross-link, which has no fragments here */
+};
+struct mgkern_fragmentserie {
+  char ion;    /* 'a', 'b', 'c', 'x', 'y' or 'z' (the radical z, y less NH2) */
+  int ladung;  /* 1 to the charges asked for */
+  int verlust; /* MGKERN_VERLUST_* */
+};
+/* The name of a loss ("H2O", "NH3", "H3PO4"); NULL for none. A constant text. */
+MGKERN_API const char *verlustname(int verlust);
+/* The residues of a peptide for its fragments, from a text in peptide notation (its chain of capitals; the end
+   groups weighed as the evaluator weighs them) or, with proforma, in ProForma (U and O by their residue formulas,
+   each modification's delta on its residue or end group, an N-terminal Acetyl or C-terminal Amidated alone as Ace
+   and NH2). Fills *peptid and the first anzahl residues (unless reste is NULL); returns 0, or -1 for a text it
+   cannot take (a ProForma text's error reported). Monoisotopic masses with the kernel's masses. */
+MGKERN_API int fragmentreste(const char *text, size_t laenge, int proforma, struct mgkern_fragmentpeptid *peptid,
+                             struct mgkern_fragmentrest *reste, size_t anzahl);
+/* The fragment series of a peptide of n residues: for each of the ion letters in ionen (taken in the order a, b,
+   c, x, y, z), the charges 1 to ladungen, then with mit_verlusten for b and y the losses of H2O (fragments with S,
+   T, E or D), NH3 (R, K, N or Q) and, where a residue is phosphorylated, H3PO4 (a phosphorylated S or T), each at
+   the charges 1 to ladungen. With b_i = N-terminal group - H + the first i residues and y_j = the last j residues
+   + C-terminal group + H: a = b - CO, c = b + NH3, x = y + CO - 2H, z = y - NH2; m/z = (neutral + k * proton) /
+   k. Writes the first anzahl_serien series and, for series s, the m/z of the fragment of k + 1 residues into
+   mz[s * (n - 1) + k] while it fits in anzahl_mz (NaN where the loss does not apply). Returns how many series
+   there are: 0 for fewer than 2 residues, a cross-link or no ion letter. */
+MGKERN_API size_t fragmente(const struct mgkern_fragmentpeptid *peptid, const struct mgkern_fragmentrest *reste,
+                            const char *ionen, int ladungen, int mit_verlusten, struct mgkern_fragmentserie *serien,
+                            size_t anzahl_serien, double *mz, size_t anzahl_mz);
+
 #ifdef __cplusplus
 }
 #endif
