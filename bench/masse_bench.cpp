@@ -104,8 +104,8 @@ void Peptideigenschaften(benchmark::State &state) {
     mgkern_notation teile{};
     notation_zerlegen(texte[i].c_str(), texte[i].size(), &teile);
     const bool frei = teile.n_laenge == 1;  // H~...~OH, or Ace~...~NH2
-    benchmark::DoNotOptimize(
-        peptideigenschaften(teile.kette, teile.ketten_laenge, frei, frei, nullptr, 0, MGKERN_PKA_BJELLQVIST, 7.0, &e));
+    benchmark::DoNotOptimize(peptideigenschaften(teile.kette, teile.ketten_laenge, frei, frei, 0, nullptr, 0,
+                                                 MGKERN_PKA_BJELLQVIST, 7.0, &e));
     benchmark::DoNotOptimize(e);
     if (++i == texte.size()) i = 0;
   }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
   // warnings are a terminated text.
   const std::uint8_t wahl = daten[groesse - 1];
   const auto e = std::make_unique<mgkern_eigenschaften>();
-  if (peptideigenschaften(peptid->kette, sizeof peptid->kette, 1, 1, mods.data(),
+  if (peptideigenschaften(peptid->kette, sizeof peptid->kette, 1, 1, 1, mods.data(),
                           std::min(peptid->anzahl_modifikationen, mods.size()), wahl % 3, (wahl / 3) % 15,
                           e.get()) != 0)
     std::abort();

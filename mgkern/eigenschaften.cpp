@@ -244,43 +244,48 @@ int punkt_suchen(const Ladungskurve &kurve, double &pi, double *bei_7 = nullptr)
   double fx = kurve.bei(x, steigung);
   if (bei_7 != nullptr) *bei_7 = fx;
   if (kurve.leer()) return MGKERN_PI_KEINE_GRUPPE;
-  // The charge is monotone: below zero somewhere, it is below zero at pH 14 (and likewise above zero at pH 0). Each
-  // end is weighed once, when a step runs towards it.
-  bool oben_gewogen = false, unten_gewogen = false;
-  const auto ende_ohne_null = [&](bool oben) {
+  // The charge falls with the pH: it has a zero beyond a point where it is positive only if it is not positive at
+  // pH 14 (and likewise towards pH 0). Each end is weighed once, when the search needs it: a charge within 1e-10 of
+  // zero is a pI only where the curve does cross zero.
+  bool positiv = fx > 0.0, negativ = fx < 0.0;
+  const auto ohne_null = [&](bool aufwaerts) -> int {
     double egal = 0.0;
-    if (oben && !oben_gewogen) {
-      oben_gewogen = true;
-      return kurve.bei(14.0, egal) > 0.0 ? MGKERN_PI_UEBER_14 : 0;
-    }
-    if (!oben && !unten_gewogen) {
-      unten_gewogen = true;
-      return kurve.bei(0.0, egal) < 0.0 ? MGKERN_PI_UNTER_0 : 0;
+    if (aufwaerts && !negativ) {
+      if (kurve.bei(14.0, egal) > 0.0) return MGKERN_PI_UEBER_14;
+      negativ = true;
+    } else if (!aufwaerts && !positiv) {
+      if (kurve.bei(0.0, egal) < 0.0) return MGKERN_PI_UNTER_0;
+      positiv = true;
     }
     return 0;
   };
   for (int schritt = 0; schritt < 200; ++schritt, fx = kurve.bei(x, steigung)) {
-    if (std::fabs(fx) <= 1e-10) {  // a zero within what the charge needs, wherever the ends are
+    positiv = positiv || fx > 0.0;
+    negativ = negativ || fx < 0.0;
+    const bool aufwaerts = fx > 0.0;  // the zero, if any, lies at a higher pH
+    if (std::fabs(fx) <= 1e-10) {
+      if (const int grund = ohne_null(aufwaerts); grund != 0) return grund;
       pi = x;
       return 0;
     }
-    (fx > 0.0 ? a : b) = x;
+    (aufwaerts ? a : b) = x;
     if (b - a < 1e-13) break;
     double neu = x - fx / steigung;
     // Near the zero the next charge is at most half the curve's bound on its second derivative times the step
     // squared: a step that small lands within 1e-10 without weighing it.
     if (neu > a && neu < b && kurve.kruemmung_hoechstens() * (neu - x) * (neu - x) <= 1e-10) {
+      if (const int grund = ohne_null(aufwaerts); grund != 0) return grund;
       pi = neu;
       return 0;
     }
     if (!(neu > a && neu < b)) {
-      if (const int grund = ende_ohne_null(fx > 0.0); grund != 0) return grund;
+      if (const int grund = ohne_null(aufwaerts); grund != 0) return grund;
       neu = 0.5 * (a + b);
     }
     x = neu;
   }
   // The bracket closed on a step too steep for 1e-10, or on an end.
-  if (const int grund = ende_ohne_null(fx > 0.0); grund != 0) return grund;
+  if (const int grund = ohne_null(fx > 0.0); grund != 0) return grund;
   pi = x;
   return 0;
 }
@@ -298,13 +303,19 @@ Wirkung wirkung(const mgkern_modifikation &m, std::size_t laenge) {
   const char *name = m.name;
   if (name == nullptr) return Wirkung::nicht_modelliert;  // a formula or a mass shift: chemistry unknown
   const bool terminal = m.position <= 0 || m.rest == 0 || static_cast<std::size_t>(m.position) > laenge;
+  if (std::string_view(name).starts_with("Label:")) return Wirkung::keine;  // isotopes exchanged, nothing else
   if (terminal) {
     if (std::find(endladungen.begin(), endladungen.end(), std::string_view(name)) != endladungen.end())
       return Wirkung::nicht_modelliert;
-    return ist(name, "Gln->pyro-Glu") || ist(name, "Glu->pyro-Glu") ? Wirkung::pyro_glu : Wirkung::entfernt;
+    if (ist(name, "Gln->pyro-Glu") || ist(name, "Glu->pyro-Glu"))  // a ring closed by the N-terminal amine
+      return m.position <= 0 ? Wirkung::pyro_glu : Wirkung::nicht_modelliert;
+    return Wirkung::entfernt;
   }
   const char r = m.rest;
-  if (ist(name, "Acetyl")) return Wirkung::entfernt;  // acylated: no group left (none on Ser or Thr to begin with)
+  // Acylated: no group left on Lys, Cys, Tyr or His (and none on Ser or Thr to begin with); an acetylated
+  // carboxyl or guanidine is another chemistry.
+  if (ist(name, "Acetyl"))
+    return std::string_view("KCYHST").find(r) != std::string_view::npos ? Wirkung::entfernt : Wirkung::nicht_modelliert;
   if (ist(name, "Carbamidomethyl") || ist(name, "Disulfide") || ist(name, "half cystine"))
     return r == 'C' ? Wirkung::entfernt : Wirkung::nicht_modelliert;
   if (ist(name, "Deamidated")) return r == 'R' ? Wirkung::entfernt : Wirkung::nicht_modelliert;  // citrulline
@@ -323,9 +334,13 @@ Wirkung wirkung(const mgkern_modifikation &m, std::size_t laenge) {
 class Hinweistext {
  public:
   explicit Hinweistext(std::span<char> puffer) : puffer_(puffer) { puffer_[0] = '\0'; }
+  // A line that does not fit any more is left out, and a last line says so.
   void dazu(std::string_view zeile) {
-    const std::size_t noetig = (laenge_ > 0 ? 1 : 0) + zeile.size();
-    if (laenge_ + noetig >= puffer_.size()) return;
+    if (voll_) return;
+    if (!passt(zeile, ausgelassen.size() + 1)) {
+      voll_ = true;
+      zeile = ausgelassen;
+    }
     if (laenge_ > 0) puffer_[laenge_++] = '\n';
     std::copy(zeile.begin(), zeile.end(), puffer_.begin() + static_cast<std::ptrdiff_t>(laenge_));
     laenge_ += zeile.size();
@@ -333,8 +348,14 @@ class Hinweistext {
   }
 
  private:
+  static constexpr std::string_view ausgelassen = "weitere Hinweise ausgelassen";
+  bool passt(std::string_view zeile, std::size_t rest) const {
+    return laenge_ + (laenge_ > 0 ? 1 : 0) + zeile.size() + rest < puffer_.size();
+  }
+
   std::span<char> puffer_;
   std::size_t laenge_ = 0;
+  bool voll_ = false;
 };
 
 // A mass shift in its shortest fixed form that reads back as the same number, with its sign.
@@ -433,7 +454,7 @@ double gravy(const char *kette, size_t laenge) {
   return summe / static_cast<double>(k.size());
 }
 
-int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei,
+int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei, int proforma,
                         const struct mgkern_modifikation *mods, size_t anzahl_mods, int satz, double ph,
                         struct mgkern_eigenschaften *e) {
   if (e == nullptr || pka_satzname(satz) == nullptr || !(ph >= 0.0 && ph <= 14.0)) return -1;
@@ -448,6 +469,16 @@ int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei
   Gruppenzahl z = zaehlen(k, n_frei != 0, c_frei != 0);
   const long long cys = z.von('C'), tyr = z.von('Y');  // before modifications take groups away
   bool modelliert = true, basisch_bekannt = true;
+  // ProForma's selenocysteine (a selenol, pKa about 5) and pyrrolysine (a pyrroline) are groups the model has not.
+  for (std::size_t i = 0; proforma != 0 && i < k.size(); ++i) {
+    if (k[i] != 'U' && k[i] != 'O') continue;
+    modelliert = false;
+    basisch_bekannt = basisch_bekannt && k[i] != 'O';
+    std::string rest(1, k[i]);
+    rest += std::to_string(i + 1);
+    rest += k[i] == 'U' ? " (Selenocystein)" : " (Pyrrolysin)";
+    hinweise.dazu("Ladung von " + rest + " nicht modelliert");
+  }
   long long halbe_cystine = 0;
   for (const mgkern_modifikation &m : modifikationen) {
     const bool terminal = m.position <= 0 || m.rest == 0 || static_cast<std::size_t>(m.position) > k.size();
@@ -502,7 +533,7 @@ int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei
       hinweise.dazu(std::string("kein isoelektrischer Punkt: ") + warum[static_cast<std::size_t>(e->pi_grund)]);
   }
 
-  e->cystine = mods != nullptr ? halbe_cystine / 2 : cys / 2;
+  e->cystine = proforma != 0 ? halbe_cystine / 2 : cys / 2;
   if (z.trp == 0 && tyr == 0) {
     hinweise.dazu("ohne Trp und Tyr: bei 280 nm nicht messbar");
   } else {  // as extinktionskoeffizient counts

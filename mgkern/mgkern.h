@@ -277,14 +277,16 @@ struct mgkern_eigenschaften {
   char hinweise[1024]; /* warnings, one per line without a final line end; "" for none */
 };
 /* The properties of a peptide at the pH (0 to 14) with the pKa set: its chain of one-letter codes (up to its first
-   NUL or laenge characters), whether its ends are free (H- and -OH) and, for a ProForma peptide, the modifications
-   proforma_lesen gave (mods not NULL, anzahl_mods maybe 0): a terminal one takes that end's charge away, one on a
-   residue acts as its name says (Acetyl, Carbamidomethyl on Cys, a disulfide and Deamidated on Arg remove the group,
-   pyro-Glu the N-terminal amine, Trimethyl on Lys is a permanent +1, Oxidation and Dioxidation but on Cys, Tyr or
-   His, and Methyl and Dimethyl on Lys or Arg change nothing); any other, a formula or a mass shift makes the charge
-   not modelled, as do a phosphate, a sulfate, an acid or a methyl at a terminus. Cystines: those declared in ProForma,
-   else half the Cys. Returns 0; -1 for an unknown set, a pH outside 0 to 14 or eigenschaften NULL. */
-MGKERN_API int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei,
+   NUL or laenge characters), whether its ends are free (H- and -OH) and, for a ProForma peptide (proforma not 0),
+   the modifications proforma_lesen gave (mods, anzahl_mods; NULL and 0 for none): a terminal one takes that end's
+   charge away, one on a residue acts as its name says (Acetyl on K, C, Y, H, S or T, Carbamidomethyl on Cys, a
+   disulfide and Deamidated on Arg remove the group, pyro-Glu at the N-terminus the amine, Trimethyl on Lys is a
+   permanent +1, Oxidation and Dioxidation but on Cys, Tyr or His, Methyl and Dimethyl on Lys or Arg and the
+   isotope labels "Label:..." change nothing); any other, a formula, a mass shift, a phosphate, sulfate, acid or
+   methyl at a terminus, and ProForma's U and O make the charge not modelled. Cystines: those declared in ProForma,
+   else half the Cys. The pI is a pH where the charge is within 1e-10 of zero and the curve crosses zero. Returns
+   0; -1 for an unknown set, a pH outside 0 to 14 or eigenschaften NULL. */
+MGKERN_API int peptideigenschaften(const char *kette, size_t laenge, int n_frei, int c_frei, int proforma,
                                    const struct mgkern_modifikation *mods, size_t anzahl_mods, int satz, double ph,
                                    struct mgkern_eigenschaften *eigenschaften);
 

@@ -24,9 +24,9 @@ def analyze(
     isotope: bool = False,
     proforma: bool = False,
     properties: bool = False,
-    ph: float = 7.0,
-    pka: Literal["bjellqvist", "emboss", "lehninger"] = "bjellqvist",
-    salt: Literal["tfa", "acetate", "hcl"] = "tfa",
+    ph: Optional[float] = None,
+    pka: Optional[Literal["bjellqvist", "emboss", "lehninger"]] = None,
+    salt: Optional[Literal["tfa", "acetate", "hcl"]] = None,
 ) -> dict[str, Any]: ...
 def charge(
     text: _Text,

@@ -188,23 +188,30 @@ void proforma_pruefen(bool proforma, bool formel, bool amid, bool acetyl) {
     ausnahme(PyExc_ValueError, "--proforma schliesst --formula, -n und -e aus: die Enden stehen im ProForma-Text.");
 }
 
-// --properties with its pH, pKa set and salt form, as the program takes them; with --formula it is refused.
-void eigenschaften_setzen(zendrak::Einstellungen &e, bool eigenschaften, double ph, const std::string &pka,
-                          const std::string &salz, bool formel) {
+// --properties with its pH, pKa set and salt form (None: the program's default), as the program takes them: with
+// --formula, or a value without properties, it is refused.
+void eigenschaften_setzen(zendrak::Einstellungen &e, bool eigenschaften, const py::object &ph, const py::object &pka,
+                          const py::object &salz, bool formel) {
   if (eigenschaften && formel)
     ausnahme(PyExc_ValueError, "--properties schliesst --formula aus: eine Formel ist kein Peptid.");
-  if (!(ph >= 0.0 && ph <= 14.0)) ausnahme(PyExc_ValueError, "pH fuer --ph muss zwischen 0 und 14 liegen.");
+  if (!eigenschaften && (!ph.is_none() || !pka.is_none() || !salz.is_none()))
+    ausnahme(PyExc_ValueError, "--ph, --pka und --salt gelten nur mit --properties.");
+  if (!ph.is_none()) {
+    const double wert = ph.cast<double>();
+    if (!(wert >= 0.0 && wert <= 14.0)) ausnahme(PyExc_ValueError, "pH fuer --ph muss zwischen 0 und 14 liegen.");
+    e.ph = wert;
+  }
   for (const auto &[name, wert] : {std::pair{"--pka", &pka}, std::pair{"--salt", &salz}}) {
-    const std::string fehler = zendrak::eigenschaftswert_setzen(name, *wert, e);
+    if (wert->is_none()) continue;
+    const std::string fehler = zendrak::eigenschaftswert_setzen(name, wert->cast<std::string>(), e);
     if (!fehler.empty()) ausnahme(PyExc_ValueError, fehler);
   }
-  e.ph = ph;
   e.eigenschaften = eigenschaften;
 }
 
 py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
-                     const py::object &ladungen, bool isotope, bool proforma, bool eigenschaften, double ph,
-                     const std::string &pka, const std::string &salz) {
+                     const py::object &ladungen, bool isotope, bool proforma, bool eigenschaften, const py::object &ph,
+                     const py::object &pka, const py::object &salz) {
   proforma_pruefen(proforma, formel, amid, acetyl);
   zendrak::Datenauftrag auftrag;
   eigenschaften_setzen(auftrag.einstellungen, eigenschaften, ph, pka, salz, formel);
@@ -253,13 +260,14 @@ py::dict bericht(const py::object &peptide, double ansatz, double beladung, doub
 // with its first message, one that is no peptide ValueError.
 py::object eigenschaft(const py::object &text, double ph, const std::string &pka, bool proforma, bool amid, bool acetyl,
                        const char *schluessel) {
-  const py::dict r =
-      analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, true, ph, pka, "tfa");
+  const py::dict r = analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, true, py::float_(ph),
+                                 py::str(pka), py::none());
   const py::list fehler = r["errors"];
   if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
   if (r["properties"].is_none())
     throw py::value_error("not a peptide: a chain of one-letter codes, in notation of capitals, or ProForma");
-  return r["properties"][schluessel];
+  const py::object wert = r["properties"][schluessel];
+  return wert.is_none() ? wert : py::float_(wert);  // JSON writes a whole number without a point
 }
 
 py::object ladung(const py::object &text, double ph, const std::string &pka, bool proforma, bool amid, bool acetyl) {
@@ -326,15 +334,16 @@ PYBIND11_MODULE(mgkern, m) {
             .c_str());
   m.def("analyze", &analysieren, py::arg("text"), py::kw_only(), py::arg("formula") = false, py::arg("amide") = false,
         py::arg("acetyl") = false, py::arg("scale") = 0.1, py::arg("loading") = 0.6, py::arg("mz") = py::none(),
-        py::arg("isotope") = false, py::arg("proforma") = false, py::arg("properties") = false, py::arg("ph") = 7.0,
-        py::arg("pka") = "bjellqvist", py::arg("salt") = "tfa",
+        py::arg("isotope") = false, py::arg("proforma") = false, py::arg("properties") = false,
+        py::arg("ph") = py::none(), py::arg("pka") = py::none(), py::arg("salt") = py::none(),
         doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
              "--mz=N, --isotope, --proforma, --properties with --ph, --pka and --salt): a peptide in one-letter code "
              "gets its end groups as the program gives them; with proforma the text is read as ProForma 2.0 and the "
              "result has its 'modifications' (proforma with formula, amide or acetyl raises ValueError, as the "
-             "program refuses it); with properties its 'properties' (isoelectric point, net charge at ph, "
-             "extinction coefficient, GRAVY, salt form; properties with formula, a ph outside 0 to 14, an unknown "
-             "pka set or salt raise ValueError). "
+             "program refuses it); with properties its 'properties' (isoelectric point, net charge at ph, default "
+             "7, extinction coefficient, GRAVY, salt form; pka 'bjellqvist', 'emboss' or 'lehninger', salt 'tfa', "
+             "'acetate' or 'hcl'; properties with formula, ph, pka or salt without properties, a ph outside 0 to "
+             "14, an unknown pka set or salt raise ValueError). "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
              "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "

@@ -109,12 +109,12 @@ struct Proformaeigenschaften {
 
 Proformaeigenschaften proforma(std::string_view text, int satz = MGKERN_PKA_LEHNINGER, double ph = 7.0) {
   const auto peptid = std::make_unique<mgkern_proforma>();
-  std::array<mgkern_modifikation, 16> mods{};
+  std::array<mgkern_modifikation, 128> mods{};
   error_reset_n(nullptr, 0, nullptr, 0);
   EXPECT_EQ(proforma_lesen(text.data(), text.size(), peptid.get(), mods.data(), mods.size()), 0) << text;
   Proformaeigenschaften p;
   p.kette = peptid->kette;
-  EXPECT_EQ(peptideigenschaften(peptid->kette, sizeof peptid->kette, 1, 1, mods.data(),
+  EXPECT_EQ(peptideigenschaften(peptid->kette, sizeof peptid->kette, 1, 1, 1, mods.data(),
                                 std::min(peptid->anzahl_modifikationen, mods.size()), satz, ph, &p.e),
             0);
   return p;
@@ -146,6 +146,7 @@ TEST(Eigenschaften, ModifikationenAendernDieGruppen) {
       {"[Glu->pyro-Glu]-EKE", {"1K", "-1C-Terminus", "-1E"}, 1},
       {"C[Carbamidomethyl]Y[Acetyl]S[Acetyl]", {"1N-Terminus", "-1C-Terminus"}, 1},
       {"[Biotin]-GGH", {"1H", "-1C-Terminus"}, 1},
+      {"K[Label:13C(6)15N(2)]R", {"1N-Terminus", "1K", "1R", "-1C-Terminus"}, 3},  // isotopes alone
   };
   for (const auto &f : faelle) {
     const Proformaeigenschaften p = proforma(f.text);
@@ -171,6 +172,10 @@ TEST(Eigenschaften, NichtModellierteModifikationen) {
       {"GS[+79.966]W", "Ladung von S2[+79.966] nicht modelliert", 1},
       {"GM[Formula:O]W", "Ladung von M2[Formula:O] nicht modelliert", 1},
       {"GS[Phospho]T[Phospho]W", "Ladung von S2[Phospho] nicht modelliert\nLadung von T3[Phospho] nicht modelliert", 1},
+      {"GD[Acetyl]W", "Ladung von D2[Acetyl] nicht modelliert", 1},
+      {"EKW-[Glu->pyro-Glu]", "Ladung von C-Terminus[Glu->pyro-Glu] nicht modelliert", 2},
+      {"GUW", "Ladung von U2 (Selenocystein) nicht modelliert\nkein GRAVY: Rest U ohne Hydropathie-Wert", 1},
+      {"GOW", "Ladung von O2 (Pyrrolysin) nicht modelliert\nkein GRAVY: Rest O ohne Hydropathie-Wert", -1},
   };
   for (const auto &f : faelle) {
     const Proformaeigenschaften p = proforma(f.text);
@@ -185,7 +190,7 @@ TEST(Eigenschaften, NichtModellierteModifikationen) {
 TEST(Eigenschaften, GanzesPeptid) {
   // Angiotensin II with free ends, Bjellqvist's set: the figures of the single functions together.
   mgkern_eigenschaften e{};
-  ASSERT_EQ(peptideigenschaften("DRVYIHPF", 8, 1, 1, nullptr, 0, MGKERN_PKA_BJELLQVIST, 7.0, &e), 0);
+  ASSERT_EQ(peptideigenschaften("DRVYIHPF", 8, 1, 1, 0, nullptr, 0, MGKERN_PKA_BJELLQVIST, 7.0, &e), 0);
   EXPECT_NEAR(e.pi, 6.743628120422364, 1e-3);
   EXPECT_NEAR(e.ladung, -0.15261243751526798, 1e-12);
   EXPECT_EQ(e.extinktion_reduziert, 1490.0);
@@ -194,7 +199,7 @@ TEST(Eigenschaften, GanzesPeptid) {
   EXPECT_STREQ(e.hinweise, "");
 
   // Half the Cys of a chain in notation are cystines; in ProForma, the bridges declared.
-  ASSERT_EQ(peptideigenschaften("CCCCCW", 6, 1, 1, nullptr, 0, MGKERN_PKA_EMBOSS, 7.0, &e), 0);
+  ASSERT_EQ(peptideigenschaften("CCCCCW", 6, 1, 1, 0, nullptr, 0, MGKERN_PKA_EMBOSS, 7.0, &e), 0);
   EXPECT_EQ(e.cystine, 2);
   EXPECT_EQ(e.extinktion_cystine, 5500.0 + 250.0);
   EXPECT_EQ(proforma("CCCCCW").e.extinktion_cystine, 5500.0);
@@ -202,7 +207,7 @@ TEST(Eigenschaften, GanzesPeptid) {
   EXPECT_EQ(proforma("C[half cystine]C[half cystine]W").e.cystine, 1);
 
   // No group at all, charges left only one way, Trp and Tyr missing, a residue without hydropathy.
-  ASSERT_EQ(peptideigenschaften("GBG", 3, 0, 0, nullptr, 0, MGKERN_PKA_LEHNINGER, 7.0, &e), 0);
+  ASSERT_EQ(peptideigenschaften("GBG", 3, 0, 0, 0, nullptr, 0, MGKERN_PKA_LEHNINGER, 7.0, &e), 0);
   EXPECT_EQ(e.pi_grund, MGKERN_PI_KEINE_GRUPPE);
   EXPECT_EQ(e.ladung, 0.0);
   EXPECT_EQ(e.extinktion_reduziert, 0.0);
@@ -215,15 +220,30 @@ TEST(Eigenschaften, GanzesPeptid) {
   EXPECT_NEAR(trimethyl.e.ladung,
               1.0 / (1.0 + std::pow(10.0, 7.0 - 9.69)) + 1.0 - 1.0 / (1.0 + std::pow(10.0, 2.34 - 7.0)), 1e-12);
   EXPECT_STREQ(trimethyl.e.hinweise, "kein isoelektrischer Punkt: ueber pH 14");
-  ASSERT_EQ(peptideigenschaften("DDW", 3, 0, 1, nullptr, 0, MGKERN_PKA_LEHNINGER, 14.0, &e), 0);
+  ASSERT_EQ(peptideigenschaften("DDW", 3, 0, 1, 0, nullptr, 0, MGKERN_PKA_LEHNINGER, 14.0, &e), 0);
   EXPECT_EQ(e.pi_grund, MGKERN_PI_UNTER_0);
   EXPECT_NEAR(e.ladung, -3.0, 1e-3);
 
+  // A charge that comes within 1e-10 of zero near pH 14 but never crosses it has no pI, in every set.
+  for (int satz = 0; satz < 3; ++satz) {
+    const Proformaeigenschaften p = proforma("[Acetyl]-K[Trimethyl]G", satz);
+    EXPECT_EQ(p.e.pi_grund, MGKERN_PI_UEBER_14) << satz << " " << p.e.pi;
+  }
+  // A ProForma peptide without modifications declares no bridge: its Cys are no cystines.
+  ASSERT_EQ(peptideigenschaften("CWC", 3, 1, 1, 1, nullptr, 0, MGKERN_PKA_EMBOSS, 7.0, &e), 0);
+  EXPECT_EQ(e.extinktion_cystine, 5500.0);
+  // More warnings than the buffer holds: the last line says some were left out.
+  std::string viele;
+  for (int i = 0; i < 79; ++i) viele += "S[+1]";
+  const std::string hinweise = proforma(viele).e.hinweise;
+  EXPECT_TRUE(hinweise.ends_with("\nweitere Hinweise ausgelassen")) << hinweise;
+  EXPECT_LT(hinweise.size(), sizeof e.hinweise);
+
   // Arguments outside what the function takes.
-  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 3, 7.0, &e), -1);
-  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 0, 14.5, &e), -1);
-  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 0, NAN, &e), -1);
-  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, nullptr, 0, 0, 7.0, nullptr), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, 0, nullptr, 0, 3, 7.0, &e), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, 0, nullptr, 0, 0, 14.5, &e), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, 0, nullptr, 0, 0, NAN, &e), -1);
+  EXPECT_EQ(peptideigenschaften("G", 1, 1, 1, 0, nullptr, 0, 0, 7.0, nullptr), -1);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ void eigenschaften_bestimmen(std::string_view kette, bool n_frei, bool c_frei, c
       std::any_of(e.meldungen.begin(), e.meldungen.end(), [](const Meldung &m) { return m.ist_fehler(); }))
     return;
   Eigenschaften &p = e.eigenschaften.emplace();
-  if (peptideigenschaften(kette.data(), kette.size(), n_frei ? 1 : 0, c_frei ? 1 : 0, mods, anzahl_mods, s.pka_satz,
-                          s.ph, &p.kern) != 0) {  // settings the options never give
+  if (peptideigenschaften(kette.data(), kette.size(), n_frei ? 1 : 0, c_frei ? 1 : 0, e.proforma ? 1 : 0, mods,
+                          anzahl_mods, s.pka_satz, s.ph, &p.kern) != 0) {  // settings the options never give
     e.eigenschaften.reset();
     return;
   }

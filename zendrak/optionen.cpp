@@ -63,7 +63,7 @@ constexpr std::array<Salz, 3> salze = {{
 
 // A value of --ph: digits with at most one point, from 0 to 14; none for any other text.
 std::optional<double> ph_wert(std::string_view zahl) {
-  if (zahl.empty() || zahl.size() > 20 || std::count(zahl.begin(), zahl.end(), '.') > 1 || zahl == "." ||
+  if (zahl.empty() || zahl.size() > 64 || std::count(zahl.begin(), zahl.end(), '.') > 1 || zahl == "." ||
       !std::all_of(zahl.begin(), zahl.end(), [](char c) { return ist_ziffer(c) || c == '.'; }))
     return std::nullopt;
   const double ph = std::strtod(std::string(zahl).c_str(), nullptr);
@@ -234,7 +234,8 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("  --proforma Texte als ProForma 2.0 lesen: Modifikationen nach Unimod, Disulfidbruecken, Ladung /2\n",
              aus);
   std::fputs(
-      "  --properties isoelektrischer Punkt, Nettoladung, Extinktion bei 280 nm, GRAVY und Salzform jedes\n"
+      "  --properties\n"
+      "             isoelektrischer Punkt, Nettoladung, Extinktion bei 280 nm, GRAVY und Salzform jedes\n"
       "             Peptids; dazu --ph=X (0 bis 14, Vorgabe 7), --pka=bjellqvist|emboss|lehninger,\n"
       "             --salt=tfa|acetate|hcl\n",
       aus);

@@ -115,8 +115,8 @@ void wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 void proforma_wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 
 // The properties of a peptide weighed without error into e.eigenschaften (with --properties; else nothing), their
-// warnings among its findings: its chain, whether its ends are free, its ProForma modifications (mods NULL for a
-// text in notation) and its average mass.
+// warnings among its findings: its chain, whether its ends are free, for a ProForma result (e.proforma) its
+// modifications, and its average mass.
 void eigenschaften_bestimmen(std::string_view kette, bool n_frei, bool c_frei, const mgkern_modifikation *mods,
                              std::size_t anzahl_mods, double mittel, const Einstellungen &s, Ergebnis &e);
 

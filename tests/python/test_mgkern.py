@@ -214,5 +214,9 @@ def test_charge_and_isoelectric_point():
         mgkern.isoelectric_point("G", pka="Lehninger")
     with pytest.raises(ValueError, match="--salt kennt"):
         mgkern.analyze("G", properties=True, salt="tosylate")
+    for kwargs in ({"ph": 7.4}, {"pka": "emboss"}, {"salt": "hcl"}):
+        with pytest.raises(ValueError, match="gelten nur mit --properties"):
+            mgkern.analyze("G", **kwargs)
+    assert isinstance(mgkern.charge("GGG", 7, amide=True, acetyl=True), float)
     with pytest.raises(ValueError, match="--proforma schliesst"):
         mgkern.charge("G", 7.0, proforma=True, amide=True)
