@@ -48,6 +48,9 @@ struct Einstellungen {
   double ph = 7.0;                       // --ph: the net charge at this pH
   int pka_satz = MGKERN_PKA_BJELLQVIST;  // --pka
   Salzform salz = Salzform::tfa;         // --salt
+  std::string fragmentionen;             // --fragments: the ion letters asked for; empty for none
+  int fragmentladung = 1;                // --fragment-charge: charges 1 to this
+  bool verluste = false;                 // --losses
 };
 
 // What the arguments ask for besides the letter flags.
@@ -60,6 +63,7 @@ struct Aufruf {
   bool json = false;
   bool csv = false;
   bool eigenschaftswerte = false;  // --ph, --pka or --salt, which need --properties
+  bool fragmentwerte = false;      // --fragment-charge or --losses, which need --fragments
   std::string fehler;  // the first fault of a long option (such as --mz=N with N outside 1 to 50), as it is shown
 };
 

@@ -20,7 +20,8 @@ std::string modifikationsort(const Modifikationsangabe &m, const Ergebnis &e) {
   return ort;
 }
 
-// What a modification is: its name, or its formula, or the mass shift.
+}  // namespace
+
 std::string modifikationsname(const Modifikationsangabe &m) {
   if (!m.name.empty()) return m.name;
   if (m.formel) return "Formula:" + *m.formel;
@@ -28,8 +29,6 @@ std::string modifikationsname(const Modifikationsangabe &m) {
   verschiebung += zahl_text(m.mono);
   return verschiebung;
 }
-
-}  // namespace
 
 // "Modifikation: S5 Phospho (UNIMOD:21) HO3P +79.966", the delta monoisotopic.
 void modifikationen_zeigen(std::FILE *aus, int stellen, const Ergebnis &e) {

@@ -80,6 +80,52 @@ void eigenschaftswert(std::string_view name, std::string_view wert, Aufruf &a, E
 
 constexpr std::array<std::string_view, 3> eigenschaftsoptionen = {"--ph", "--pka", "--salt"};
 
+// --fragments=IONS: distinct letters of abcxyz, in that order; "" for any other text.
+std::string fragmentionen(std::string_view ionen) {
+  constexpr std::string_view alle = "abcxyz";
+  std::string gesehen;
+  for (const char c : ionen) {
+    if (alle.find(c) == std::string_view::npos || gesehen.find(c) != std::string::npos) return "";
+    gesehen += c;
+  }
+  std::string geordnet;
+  for (const char c : alle)
+    if (gesehen.find(c) != std::string::npos) geordnet += c;
+  return geordnet;
+}
+
+// --fragment-charge=N: 1 to 5, as digits alone; 0 for any other text.
+int fragmentladung(std::string_view zahl) {
+  return zahl.size() == 1 && zahl[0] >= '1' && zahl[0] <= '5' ? zahl[0] - '0' : 0;
+}
+
+void fragmentoption(std::string_view argument, Aufruf &a, Einstellungen &e) {
+  const auto fehler = [&](const char *meldung) {
+    if (a.fehler.empty()) a.fehler = meldung;
+  };
+  if (argument == "--fragments") {
+    e.fragmentionen = "by";
+  } else if (argument.starts_with("--fragments=")) {
+    e.fragmentionen = fragmentionen(argument.substr(12));
+    if (e.fragmentionen.empty())
+      fehler("--fragments kennt die Ionen a, b, c, x, y und z, jedes einmal (etwa --fragments=by).");
+  } else if (argument == "--losses") {
+    a.fragmentwerte = true;
+    e.verluste = true;
+  } else {  // --fragment-charge=N; the bare word is worded by lange_option_pruefen
+    a.fragmentwerte = true;
+    if (argument.starts_with("--fragment-charge=")) {
+      e.fragmentladung = fragmentladung(argument.substr(18));
+      if (e.fragmentladung == 0) fehler("Ladung fuer --fragment-charge muss zwischen 1 und 5 liegen.");
+    }
+  }
+}
+
+bool ist_fragmentoption(std::string_view argument) {
+  return argument == "--fragments" || argument.starts_with("--fragments=") || argument == "--losses" ||
+         argument == "--fragment-charge" || argument.starts_with("--fragment-charge=");
+}
+
 // The faults of a long option beyond its own word: one that the program does not know (a misspelt --json must not
 // be read as the letter flags J, S, O and N), and a value of --mz given as the next argument.
 void lange_option_pruefen(std::string_view argument, bool bekannt, const char *naechstes, Aufruf &a) {
@@ -89,6 +135,13 @@ void lange_option_pruefen(std::string_view argument, bool bekannt, const char *n
   } else if (argument == "--mz" && naechstes != nullptr && mz_wert(naechstes) != 0) {
     const std::string wert = naechstes;
     a.fehler = "--mz " + wert + ": den Wert mit = angeben: --mz=" + wert;
+  } else if (argument == "--fragment-charge") {
+    if (naechstes != nullptr && fragmentladung(naechstes) != 0) {
+      const std::string wert = naechstes;
+      a.fehler = "--fragment-charge " + wert + ": den Wert mit = angeben: --fragment-charge=" + wert;
+    } else {
+      a.fehler = "--fragment-charge braucht einen Wert nach =, etwa --fragment-charge=2";
+    }
   } else if (std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument) !=
              eigenschaftsoptionen.end()) {
     const std::string name(argument);
@@ -169,6 +222,8 @@ bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e) {
     e.proforma = true;
   } else if (argument == "--properties") {
     e.eigenschaften = true;
+  } else if (ist_fragmentoption(argument)) {
+    fragmentoption(argument, a, e);
   } else if (std::find(eigenschaftsoptionen.begin(), eigenschaftsoptionen.end(), argument) !=
              eigenschaftsoptionen.end()) {
     a.eigenschaftswerte = true;  // its value missing: a fault, which lange_option_pruefen words
@@ -238,6 +293,12 @@ void lange_optionen(std::FILE *aus) {
       "             isoelektrischer Punkt, Nettoladung, Extinktion bei 280 nm, GRAVY und Salzform jedes\n"
       "             Peptids; dazu --ph=X (0 bis 14, Vorgabe 7), --pka=bjellqvist|emboss|lehninger,\n"
       "             --salt=tfa|acetate|hcl\n",
+      aus);
+  std::fputs(
+      "  --fragments[=IONEN]\n"
+      "             Fragmentionen (MS/MS) jedes Peptids, IONEN aus abcxyz (Vorgabe by; z ist das Radikal z+1,\n"
+      "             y - NH2); dazu --fragment-charge=N (Ladungen 1 bis N, hoechstens 5) und --losses\n"
+      "             (-H2O, -NH3, -H3PO4); nur im Text und als JSON\n",
       aus);
   std::fputs("  --help     diese Hilfe\n", aus);
   std::fputs("  --version  Versionsnummer\n", aus);

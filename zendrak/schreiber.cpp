@@ -398,6 +398,7 @@ class JsonSchreiber : public Datenschreiber {
     mz_ = k.einstellungen->mz_ladungen > 0;
     muster_ = k.einstellungen->isotopenmuster;
     proforma_ = k.einstellungen->proforma;
+    fragmente_ = !k.einstellungen->fragmentionen.empty();
     std::string t;
     t += "{\"format\":2,\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
     {
@@ -415,6 +416,7 @@ class JsonSchreiber : public Datenschreiber {
       json_wahr(o.schluessel("formula"), k.formel);
       json_wahr(o.schluessel("proforma"), e.proforma);
       json_eigenschaften_einstellungen(t, e);
+      json_fragmente_einstellungen(t, e);
     }
     t += ",\"results\":[\n";
     schreibe(t);
@@ -461,6 +463,10 @@ class JsonSchreiber : public Datenschreiber {
       }
       t += ",\"properties\":";
       json_eigenschaften(t, e, zahlen);
+      if (fragmente_) {
+        t += ",\"fragments\":";
+        json_fragmente(t, e, zahlen);
+      }
     }
     if (t.size() >= 65536) leeren();
   }
@@ -497,6 +503,7 @@ class JsonSchreiber : public Datenschreiber {
   bool mz_ = false;
   bool muster_ = false;
   bool proforma_ = false;
+  bool fragmente_ = false;
 };
 
 // Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
@@ -706,6 +713,7 @@ void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) 
   mz_zeigen(aus, s.stellen, e);
   muster_zeigen(aus, s.stellen, e);
   eigenschaften_zeigen(aus, s.stellen, e);
+  fragmente_zeigen(aus, s.stellen, e);
 }
 
 void Zaehlprotokoll::peptid(std::string_view kette, bool acetyl, bool amid) {

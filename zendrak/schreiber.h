@@ -25,6 +25,14 @@ void json_text_anhaengen(std::string &aus, std::string_view text);
 void modifikationen_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);
 void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen);
 std::string modifikationsliste(const Ergebnis &e);
+// What a modification is: its name, or its formula ("Formula:HO3P"), or the mass shift ("+79.966").
+std::string modifikationsname(const Modifikationsangabe &m);
+
+// The fragment ions of a result (fragmente_schreiber.cpp): the text mode's table with its hints, after the
+// properties; the JSON members of the settings and the result's list (null without fragments).
+void fragmente_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);
+void json_fragmente_einstellungen(std::string &aus, const Einstellungen &s);
+void json_fragmente(std::string &aus, const Ergebnis &e, bool zahlen);
 
 // The properties of a result as the writers show them (eigenschaften_schreiber.cpp): the text mode's lines after
 // the isotope pattern, then their warnings as hints; the JSON members of the settings (",\"ph\":7,...") and the

@@ -163,6 +163,8 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     const bool c_frei = std::string_view(teile.c_gruppe, teile.c_laenge) == "OH";
     eigenschaften_bestimmen(*t.kette, n_frei, c_frei, nullptr, 0, *e.mittel, s, e);
   }
+  e.fragmente.reset();
+  if (!s.fragmentionen.empty() && e.harz) fragmente_bestimmen(*e.notation, false, s, e);
 }
 
 void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
@@ -177,6 +179,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.muster.reset();
   e.harz.reset();
   e.eigenschaften.reset();
+  e.fragmente.reset();
   // Large for a stack, and kept from one text to the next (the kernel is used from one thread).
   static const auto peptid = std::make_unique<mgkern_proforma>();
   static std::array<mgkern_modifikation, 64> mods;
@@ -257,6 +260,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     h.mg = ganzzahl(1000 * s.ansatzgroesse / s.harzbelad + 0.5);
   }
   if (s.eigenschaften) eigenschaften_bestimmen(*e.kette, true, true, alle.data(), alle.size(), *e.mittel, s, e);
+  if (!s.fragmentionen.empty()) fragmente_bestimmen(t.notation, true, s, e);
 }
 
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e) {

@@ -16,8 +16,9 @@ namespace zendrak {
 // A finding of the weighing. The text mode prints it where its place says, an error of the kernel after "Error: ".
 struct Meldung {
   enum class Art { kernfehler, fehler, warnung };
-  // hinweis: before the masses, as a Hinweis; eigenschaften: after the properties, as a Hinweis.
-  enum class Ort { vor_masse, vor_summe, muster, nur_daten, hinweis, eigenschaften };
+  // hinweis: before the masses, as a Hinweis; eigenschaften: after the properties, fragmente: before the fragment
+  // table, each as a Hinweis.
+  enum class Ort { vor_masse, vor_summe, muster, nur_daten, hinweis, eigenschaften, fragmente };
   Art art;
   Ort ort;
   std::string text;
@@ -57,6 +58,14 @@ struct Eigenschaften {
   double peptidanteil;                              // of the salt's mass, 0 to 1
 };
 
+// The fragment ions of a peptide (--fragments): its series, and for series s the m/z of the fragment of k + 1
+// residues at mz[s * (reste - 1) + k], NaN where a loss does not apply.
+struct Fragmenttafel {
+  std::vector<mgkern_fragmentserie> serien;
+  std::vector<double> mz;
+  std::size_t reste = 0;
+};
+
 struct Isotopenmuster {
   std::optional<mgkern_musterdaten> daten;  // none when the text has no pattern
   std::vector<mgkern_peak> peaks;
@@ -87,6 +96,7 @@ struct Ergebnis {
   bool proforma = false;                 // read as ProForma: the modifications below
   std::vector<Modifikationsangabe> modifikationen;
   std::optional<Eigenschaften> eigenschaften;  // with --properties, of a peptide weighed without error
+  std::optional<Fragmenttafel> fragmente;      // with --fragments, of a peptide weighed without error
 
   bool ohne_meldungen() const { return vorab.empty() && meldungen.empty(); }
   bool hat_fehler() const { return !ohne_meldungen() && fehler_unter_meldungen(); }
@@ -119,6 +129,10 @@ void proforma_wiegen(const Text &text, const Einstellungen &s, Ergebnis &e);
 // modifications, and its average mass.
 void eigenschaften_bestimmen(std::string_view kette, bool n_frei, bool c_frei, const mgkern_modifikation *mods,
                              std::size_t anzahl_mods, double mittel, const Einstellungen &s, Ergebnis &e);
+
+// The fragment ions of a peptide weighed without error into e.fragmente (with --fragments; else nothing): its
+// text in notation, or in ProForma. A cross-linked peptide or a single residue has none, and a warning says so.
+void fragmente_bestimmen(std::string_view text, bool proforma, const Einstellungen &s, Ergebnis &e);
 
 // The result of a text that could not be read: too long.
 void nicht_lesbar(long long zeile, std::string_view eingabe, Ergebnis &e);

@@ -35,6 +35,14 @@ int lauf(Lauf &l, int argc, char **argv) {
     std::fputs("--properties schliesst --formula aus: eine Formel ist kein Peptid.\n", l.fehl);
     return 2;
   }
+  if (a.fragmentwerte && l.einstellungen.fragmentionen.empty()) {
+    std::fputs("--fragment-charge und --losses gelten nur mit --fragments.\n", l.fehl);
+    return 2;
+  }
+  if (!l.einstellungen.fragmentionen.empty() && (a.formel || a.csv)) {
+    std::fputs("Fragmente gibt es im Text und als JSON\n", l.fehl);
+    return 2;
+  }
   if (a.json || a.csv) return datenlauf(l, a);
   return textlauf(l, a);
 }
