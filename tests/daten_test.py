@@ -513,6 +513,37 @@ def pruefe_eigenschaften(programm, pruefer):
                    in ausgabe, wo, "extinction in the text mode")
 
 
+PROTON = 1.007276466621
+
+
+def pruefe_fragmente(programm, pruefer):
+    """--fragments: the document's series hold to the schema, and b(1+) + y(1+) of every split is the mass plus two
+    protons; the text mode's table prints the same figures."""
+    for optionen, text in ((["-n"], "DRVYIHPF\nAc~KLMBJO~OH\nG\nH~AGZ~OH\n"),
+                           (["--proforma"], "EM[Oxidation]EVEES[Phospho]PEK\n[Acetyl]-S[+79.966]UK\nC[Disulfide#XL1]AC[#XL1]\n")):
+        fall = f"fragments {optionen}"
+        _, roh, _ = starte(programm, ["--json", "--fragments=abcxyz", "--fragment-charge=3", "--losses", "-m",
+                                      "peps.txt"] + optionen, "", text)
+        dok = json.loads(roh)
+        pruefer.validate(dok)
+        pruefe(dok["settings"]["fragments"] == {"ions": "abcxyz", "charge": 3, "losses": True}, fall, "settings")
+        mit = 0
+        for r in dok["results"]:
+            if r["fragments"] is None:
+                continue
+            mit += 1
+            serien = {(s["ion"], s["charge"], s["loss"]): s["mz"] for s in r["fragments"]}
+            b, y = serien[("b", 1, None)], serien[("y", 1, None)]
+            n = len(b) + 1
+            for k in range(1, n):
+                pruefe(abs(b[k - 1] + y[n - k - 1] - r["monoisotopic_mass"] - 2 * PROTON) < 1e-9, fall,
+                       f"line {r['line']}: b{k} + y{n - k}")
+            _, aus, _ = starte(programm, [r["notation"], "--fragments=by"] + optionen)
+            zeilen = aus.decode("latin-1").split("Fragmente (isotopenrein, m/z):\n")[1].split("\n")
+            pruefe(zeilen[1].split()[2] == f"{b[0]:.3f}", fall, f"line {r['line']}: text mode's b1 {zeilen[1]!r}")
+        pruefe(mit == 2, fall, f"{mit} results with fragments")
+
+
 def pruefe_am_terminal(programm):
     """Words typed at a terminal: each result is shown before the program waits for the next word."""
     import pty
@@ -569,6 +600,7 @@ def main():
     pruefe_warnungen(programm, pruefer)
     pruefe_proforma_bericht(programm, pruefer)
     pruefe_eigenschaften(programm, pruefer)
+    pruefe_fragmente(programm, pruefer)
     pruefe_am_terminal(programm)
     pruefe_volle_ausgabe(programm)
     for zeile in fehler:

@@ -398,7 +398,6 @@ class JsonSchreiber : public Datenschreiber {
     mz_ = k.einstellungen->mz_ladungen > 0;
     muster_ = k.einstellungen->isotopenmuster;
     proforma_ = k.einstellungen->proforma;
-    fragmente_ = !k.einstellungen->fragmentionen.empty();
     std::string t;
     t += "{\"format\":2,\"version\":\"" ZENDRAK_VERSION "\",\"settings\":";
     {
@@ -463,10 +462,8 @@ class JsonSchreiber : public Datenschreiber {
       }
       t += ",\"properties\":";
       json_eigenschaften(t, e, zahlen);
-      if (fragmente_) {
-        t += ",\"fragments\":";
-        json_fragmente(t, e, zahlen);
-      }
+      t += ",\"fragments\":";
+      json_fragmente(t, e, zahlen);
     }
     if (t.size() >= 65536) leeren();
   }
@@ -503,7 +500,6 @@ class JsonSchreiber : public Datenschreiber {
   bool mz_ = false;
   bool muster_ = false;
   bool proforma_ = false;
-  bool fragmente_ = false;
 };
 
 // Characters a CSV field can hold as they are: ASCII but for the comma, the quote and line ends.
