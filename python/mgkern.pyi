@@ -27,7 +27,20 @@ def analyze(
     ph: Optional[float] = None,
     pka: Optional[Literal["bjellqvist", "emboss", "lehninger"]] = None,
     salt: Optional[Literal["tfa", "acetate", "hcl"]] = None,
+    fragments: Optional[str] = None,
+    fragment_charge: int = 1,
+    losses: bool = False,
 ) -> dict[str, Any]: ...
+def fragments(
+    text: _Text,
+    *,
+    ions: str = "by",
+    fragment_charge: int = 1,
+    losses: bool = False,
+    proforma: bool = False,
+    amide: bool = False,
+    acetyl: bool = False,
+) -> list[dict[str, Any]]: ...
 def charge(
     text: _Text,
     ph: float,

@@ -209,12 +209,32 @@ void eigenschaften_setzen(zendrak::Einstellungen &e, bool eigenschaften, const p
   e.eigenschaften = eigenschaften;
 }
 
+// --fragments=IONS with --fragment-charge and --losses, as the program takes them (None: no fragments).
+void fragmente_setzen(zendrak::Einstellungen &e, const py::object &ionen, long long ladung, bool verluste,
+                      bool formel) {
+  if (ionen.is_none()) {
+    if (ladung != 1 || verluste)
+      ausnahme(PyExc_ValueError, "--fragment-charge und --losses gelten nur mit --fragments.");
+    return;
+  }
+  if (formel) ausnahme(PyExc_ValueError, "Fragmente gibt es im Text und als JSON");
+  zendrak::Aufruf a;
+  zendrak::lange_option("--fragments=" + ionen.cast<std::string>(), a, e);
+  if (!a.fehler.empty()) ausnahme(PyExc_ValueError, a.fehler);
+  if (ladung < 1 || ladung > 5)
+    ausnahme(PyExc_ValueError, "Ladung fuer --fragment-charge muss zwischen 1 und 5 liegen.");
+  e.fragmentladung = static_cast<int>(ladung);
+  e.verluste = verluste;
+}
+
 py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
                      const py::object &ladungen, bool isotope, bool proforma, bool eigenschaften, const py::object &ph,
-                     const py::object &pka, const py::object &salz) {
+                     const py::object &pka, const py::object &salz, const py::object &ionen, long long fragmentladung,
+                     bool verluste) {
   proforma_pruefen(proforma, formel, amid, acetyl);
   zendrak::Datenauftrag auftrag;
   eigenschaften_setzen(auftrag.einstellungen, eigenschaften, ph, pka, salz, formel);
+  fragmente_setzen(auftrag.einstellungen, ionen, fragmentladung, verluste, formel);
   auftrag.einstellungen.proforma = proforma;
   auftrag.text = kerntext(text);
   mengen_pruefen(auftrag.einstellungen, ansatz, beladung, auftrag.einstellungen.zusatzvolumen);
@@ -261,7 +281,7 @@ py::dict bericht(const py::object &peptide, double ansatz, double beladung, doub
 py::object eigenschaft(const py::object &text, double ph, const std::string &pka, bool proforma, bool amid, bool acetyl,
                        const char *schluessel) {
   const py::dict r = analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, true, py::float_(ph),
-                                 py::str(pka), py::none());
+                                 py::str(pka), py::none(), py::none(), 1, false);
   const py::list fehler = r["errors"];
   if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
   if (r["properties"].is_none())
@@ -276,6 +296,23 @@ py::object ladung(const py::object &text, double ph, const std::string &pka, boo
 
 py::object punkt(const py::object &text, const std::string &pka, bool proforma, bool amid, bool acetyl) {
   return eigenschaft(text, 7.0, pka, proforma, amid, acetyl, "isoelectric_point");
+}
+
+// The fragment series of a peptide as analyze reads it; a text with an error raises FormulaError, one without
+// fragments (no peptide, a cross-link, a single residue) ValueError with the reason.
+py::list fragmentliste(const py::object &text, const std::string &ionen, long long ladung, bool verluste, bool proforma,
+                       bool amid, bool acetyl) {
+  const py::dict r = analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, false, py::none(),
+                                 py::none(), py::none(), py::str(ionen), ladung, verluste);
+  const py::list fehler = r["errors"];
+  if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
+  if (r["fragments"].is_none()) {
+    std::string grund = "no fragments: not a peptide in notation of capitals or ProForma";
+    for (const py::handle w : r["warnings"].cast<py::list>())
+      if (w.cast<std::string>().starts_with("keine Fragmente")) grund = w.cast<std::string>();
+    ausnahme(PyExc_ValueError, grund);
+  }
+  return r["fragments"].cast<py::list>();
 }
 
 py::list modifikationen() {
@@ -336,6 +373,7 @@ PYBIND11_MODULE(mgkern, m) {
         py::arg("acetyl") = false, py::arg("scale") = 0.1, py::arg("loading") = 0.6, py::arg("mz") = py::none(),
         py::arg("isotope") = false, py::arg("proforma") = false, py::arg("properties") = false,
         py::arg("ph") = py::none(), py::arg("pka") = py::none(), py::arg("salt") = py::none(),
+        py::arg("fragments") = py::none(), py::arg("fragment_charge") = 1, py::arg("losses") = false,
         doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
              "--mz=N, --isotope, --proforma, --properties with --ph, --pka and --salt): a peptide in one-letter code "
              "gets its end groups as the program gives them; with proforma the text is read as ProForma 2.0 and the "
@@ -343,7 +381,8 @@ PYBIND11_MODULE(mgkern, m) {
              "program refuses it); with properties its 'properties' (isoelectric point, net charge at ph, default "
              "7, extinction coefficient, GRAVY, salt form; pka 'bjellqvist', 'emboss' or 'lehninger', salt 'tfa', "
              "'acetate' or 'hcl'; properties with formula, ph, pka or salt without properties, a ph outside 0 to "
-             "14, an unknown pka set or salt raise ValueError). "
+             "14, an unknown pka set or salt raise ValueError); with fragments (ion letters such as 'by') its "
+             "'fragments' at charges 1 to fragment_charge, with losses its neutral losses. "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
              "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "
@@ -361,6 +400,15 @@ PYBIND11_MODULE(mgkern, m) {
         py::arg("proforma") = false, py::arg("amide") = false, py::arg("acetyl") = false,
         doku("The pH from 0 to 14 where the peptide's net charge is 0, as charge reads the text; None where there "
              "is none (no ionisable group, none in 0 to 14, a modification not modelled).")
+            .c_str());
+  m.def("fragments", &fragmentliste, py::arg("text"), py::kw_only(), py::arg("ions") = "by",
+        py::arg("fragment_charge") = 1, py::arg("losses") = false, py::arg("proforma") = false,
+        py::arg("amide") = false, py::arg("acetyl") = false,
+        doku("The fragment series of a peptide (MS/MS), as zendrak --json --fragments=IONS --fragment-charge=N "
+             "[--losses] gives them: a list of {ion, charge, loss, mz}, mz[k] the m/z of the fragment of k + 1 "
+             "residues (None where a loss does not apply); z is the radical z+1 (y - NH2). The text is read as "
+             "analyze reads it. A text with an error raises FormulaError; one without fragments (no peptide, a "
+             "cross-link, a single residue) and options the program refuses raise ValueError.")
             .c_str());
   m.def("modifications", &modifikationen,
         "The modifications the ProForma reader knows, as a list of dicts: name (as Unimod spells it), accession "

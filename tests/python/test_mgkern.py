@@ -50,6 +50,10 @@ ANALYZE_CASES = [
      ["--properties", "--ph=5.5", "--pka=emboss", "--salt=acetate", "-n"]),
     ("K[Trimethyl]GS[Phospho]W", {"proforma": True, "properties": True, "pka": "lehninger", "salt": "hcl"},
      ["--proforma", "--properties", "--pka=lehninger", "--salt=hcl"]),
+    ("DRVYIHPF", {"fragments": "abcxyz", "fragment_charge": 3, "losses": True},
+     ["--fragments=abcxyz", "--fragment-charge=3", "--losses"]),
+    ("EM[Oxidation]EVEES[Phospho]PEK", {"proforma": True, "fragments": "yb", "losses": True},
+     ["--proforma", "--fragments=yb", "--losses"]),
 ]
 
 
@@ -220,3 +224,27 @@ def test_charge_and_isoelectric_point():
     assert isinstance(mgkern.charge("GGG", 7, amide=True, acetyl=True), float)
     with pytest.raises(ValueError, match="--proforma schliesst"):
         mgkern.charge("G", 7.0, proforma=True, amide=True)
+
+
+def test_fragments():
+    # The same list as the document's, for a peptide in one-letter code with its ends as analyze gives them.
+    liste = mgkern.fragments("DRVYIHPF", ions="by", fragment_charge=2, amide=True)
+    assert liste == zendrak_json(["--fragments=by", "--fragment-charge=2", "-n"], b"DRVYIHPF")["results"][0]["fragments"]
+    assert [(s["ion"], s["charge"], s["loss"]) for s in liste] == [("b", 1, None), ("b", 2, None), ("y", 1, None),
+                                                                   ("y", 2, None)]
+    # b2 of angiotensin II: D + R + a proton.
+    assert mgkern.fragments("DRVYIHPF")[0]["mz"][1] == pytest.approx(272.1353, abs=1e-3)
+    with pytest.raises(ValueError, match="vernetztes Peptid"):
+        mgkern.fragments("C[Disulfide#XL1]AC[#XL1]", proforma=True)
+    with pytest.raises(ValueError, match="einzelnen Rest"):
+        mgkern.fragments("G")
+    with pytest.raises(mgkern.FormulaError, match="Zxx"):
+        mgkern.fragments("H~AGZ~OH")
+    for kwargs, meldung in (({"ions": "bq"}, "kennt die Ionen"), ({"fragment_charge": 6}, "zwischen 1 und 5"),
+                            ({"proforma": True, "amide": True}, "--proforma schliesst")):
+        with pytest.raises(ValueError, match=meldung):
+            mgkern.fragments("DRVYIHPF", **kwargs)
+    with pytest.raises(ValueError, match="gelten nur mit --fragments"):
+        mgkern.analyze("DRVYIHPF", losses=True)
+    with pytest.raises(ValueError, match="im Text und als JSON"):
+        mgkern.analyze("C6H12O6", formula=True, fragments="by")
