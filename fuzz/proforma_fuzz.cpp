@@ -1,6 +1,6 @@
 // Any bytes as a ProForma text into the kernel's reader: with a message buffer and a list of modifications of the
 // sizes the first byte chooses, each exactly that large on the heap; a text the reader takes it takes again in its
-// canonical form, with the same masses; its properties hold together.
+// canonical form, with the same masses; its properties hold together, and its fragments add up to its mass.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -51,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     std::abort();
   if (e->modelliert != 0 && e->pi_grund == 0 && !(std::fabs(nettoladung(e->gruppen, e->anzahl_gruppen, e->pi)) <= 1e-9))
     std::abort();
+  // Its fragments: b(1+) + y(1+) of every split is its monoisotopic mass plus two protons.
+  mgkern_fragmentpeptid teile{};
+  if (fragmentreste(text.data(), text.size(), 1, &teile, nullptr, 0) != 0) std::abort();
+  std::vector<mgkern_fragmentrest> reste(teile.anzahl);
+  fragmentreste(text.data(), text.size(), 1, &teile, reste.data(), reste.size());
+  std::vector<double> mz(2 * (reste.size() > 0 ? reste.size() - 1 : 0));
+  const std::size_t serien = fragmente(&teile, reste.data(), "by", 1, 0, nullptr, 0, mz.data(), mz.size());
+  if (serien == 2 && std::isfinite(peptid->iso)) {
+    const std::size_t n = reste.size();
+    for (std::size_t k = 1; k < n; ++k) {
+      const double summe = mz[k - 1] + mz[(n - 1) + (n - k - 1)];
+      if (!(std::fabs(summe - peptid->iso - 2 * MGKERN_PROTONENMASSE) <= 1e-9 * std::max(1.0, std::fabs(peptid->iso))))
+        std::abort();
+    }
+  }
   error_reset_n(nullptr, 0, nullptr, 0);
   return 0;
 }

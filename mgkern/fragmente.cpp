@@ -158,15 +158,15 @@ size_t fragmente(const struct mgkern_fragmentpeptid *peptid, const struct mgkern
   std::size_t zahl = 0;
   const auto serie = [&](char ion, int ladung, int verlust) {
     if (serien != nullptr && zahl < anzahl_serien) serien[zahl] = {ion, ladung, verlust};
+    // The fragment of k + 1 residues holds the first k + 1, or the last k + 1: it may lose once one of them allows.
+    const bool n_seite = n_terminal(ion);
+    const double verlorene = verlust != MGKERN_VERLUST_KEINER ? verlustmasse(verlust) : 0.0;
+    bool darf = verlust == MGKERN_VERLUST_KEINER;
     for (std::size_t k = 0; k + 1 < n; ++k) {
       const std::size_t stelle = zahl * (n - 1) + k;
       if (mz == nullptr || stelle >= anzahl_mz) break;
-      // The residues of the fragment: the first k + 1, or the last k + 1.
-      const bool n_seite = n_terminal(ion);
-      bool darf = verlust == MGKERN_VERLUST_KEINER;
-      for (std::size_t r = 0; !darf && r <= k; ++r) darf = erlaubt(verlust, reste[n_seite ? r : n - 1 - r]);
-      const double neutral = ionmasse(ion, n_seite ? b[k] : y[k]) - (verlust != 0 ? verlustmasse(verlust) : 0.0);
-      mz[stelle] = darf ? mz_berechnen(neutral, ladung) : NAN;
+      darf = darf || erlaubt(verlust, reste[n_seite ? k : n - 1 - k]);
+      mz[stelle] = darf ? mz_berechnen(ionmasse(ion, n_seite ? b[k] : y[k]) - verlorene, ladung) : NAN;
     }
     ++zahl;
   };
