@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kern_hilfen.h"
@@ -111,6 +112,31 @@ TEST(Fragmente, VerlusteUndLadungen) {
   EXPECT_TRUE(std::isnan(p.von('b', 1, MGKERN_VERLUST_H3PO4, 1)));
   EXPECT_NEAR(p.von('b', 1, MGKERN_VERLUST_H3PO4, 2), p.von('b', 1, 0, 2) - calculate_mol_weight("H3PO4", 1), 1e-9);
   EXPECT_NEAR(p.von('y', 1, MGKERN_VERLUST_H3PO4, 2), p.von('y', 1, 0, 2) - calculate_mol_weight("H3PO4", 1), 1e-9);
+}
+
+// Every ion type at two charges on an acetylated amide with Aib, Aha and Oha: each series from the b and y of the
+// same residues, each 2+ from its 1+.
+TEST(Fragmente, AlleIonenAufAcetyliertemAmid) {
+  const Fragmente f = fragmente_von("Ace~GBJOK~NH2", false, "abcxyz", 2, true);
+  const double co = calculate_mol_weight("CO", 1), nh3 = calculate_mol_weight("NH3", 1),
+               nh2 = calculate_mol_weight("NH2", 1), h = calculate_mol_weight("H", 1);
+  for (std::size_t k = 1; k < 5; ++k) {
+    const double b = f.von('b', 1, 0, k), y = f.von('y', 1, 0, k);
+    EXPECT_NEAR(f.von('a', 1, 0, k), b - co, 1e-9) << k;
+    EXPECT_NEAR(f.von('c', 1, 0, k), b + nh3, 1e-9) << k;
+    EXPECT_NEAR(f.von('x', 1, 0, k), y + co - 2 * h, 1e-9) << k;
+    EXPECT_NEAR(f.von('z', 1, 0, k), y - nh2, 1e-9) << k;
+    for (const char ion : std::string_view("abcxyz"))
+      EXPECT_NEAR(f.von(ion, 2, 0, k), (f.von(ion, 1, 0, k) + MGKERN_PROTONENMASSE) / 2, 1e-9) << ion << k;
+  }
+  // The acetyl and the amide are in the ends: b1 is Ace + Gly less H, y1 is Lys + NH2 + H.
+  EXPECT_NEAR(f.von('b', 1, 0, 1),
+              calculate_mol_weight("Ace", 1) + calculate_mol_weight("Gly", 1) - h + MGKERN_PROTONENMASSE, 1e-9);
+  EXPECT_NEAR(f.von('y', 1, 0, 1), calculate_mol_weight("Lys", 1) + nh2 + h + MGKERN_PROTONENMASSE, 1e-9);
+  // Water from none of these residues; ammonia only from fragments with the Lys.
+  EXPECT_TRUE(std::isnan(f.von('b', 1, MGKERN_VERLUST_H2O, 4)));
+  EXPECT_TRUE(std::isnan(f.von('b', 2, MGKERN_VERLUST_NH3, 4)));
+  EXPECT_NEAR(f.von('y', 2, MGKERN_VERLUST_NH3, 4), f.von('y', 2, 0, 4) - nh3 / 2, 1e-9);
 }
 
 TEST(Fragmente, OhneFragmente) {
