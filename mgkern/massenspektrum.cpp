@@ -122,6 +122,37 @@ double mz_berechnen(double masse, int ladung) {
   return (masse + ladung * MGKERN_PROTONENMASSE) / ladung;
 }
 
+size_t addukte(double iso, double mittel, struct mgkern_addukt *addukte_, size_t anzahl) {
+  // An ion's added mass in each mode: hydrogens gained or lost count as protons, other cations as their atoms less
+  // one electron per charge.
+  struct Ion {
+    const char *name;
+    int ladung;
+    int protonen;  // gained (+) or lost (-)
+    const char *atome;
+  };
+  static constexpr std::array<Ion, 7> ionen = {{
+      {"[M+Na]1+", 1, 0, "Na"},
+      {"[M+K]1+", 1, 0, "K"},
+      {"[M+NH4]1+", 1, 0, "NH4"},
+      {"[M+2Na]2+", 2, 0, "Na2"},
+      {"[M+H+Na]2+", 2, 1, "Na"},
+      {"[M-H]1-", -1, -1, ""},
+      {"[M-2H]2-", -2, -2, ""},
+  }};
+  for (std::size_t i = 0; addukte_ != nullptr && i < std::min(anzahl, ionen.size()); ++i) {
+    const Ion &ion = ionen[i];
+    const int ladung = ion.ladung > 0 ? ion.ladung : -ion.ladung;
+    const int kationen = ion.ladung - ion.protonen;  // charges carried by the other cations
+    const auto masse = [&](double m, int modus) {
+      const double atome = ion.atome[0] != '\0' ? calculate_mol_weight(ion.atome, modus) : 0.0;
+      return (m + ion.protonen * MGKERN_PROTONENMASSE + atome - kationen * MGKERN_ELEKTRONENMASSE) / ladung;
+    };
+    addukte_[i] = {ion.name, ion.ladung, masse(iso, 1), masse(mittel, 0)};
+  }
+  return ionen.size();
+}
+
 int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                    struct mgkern_musterdaten *daten) {
   if (daten != nullptr) *daten = {0.0, 0.0, 0.0};

@@ -159,6 +159,19 @@ MGKERN_API void summesortieren(char *formula);
 #define MGKERN_PROTONENMASSE 1.007276466621 /* u, CODATA 2018 */
 /* m/z of [M+zH]z+: (masse + ladung * proton mass) / ladung; 0 for a charge below 1. */
 MGKERN_API double mz_berechnen(double masse, int ladung);
+#define MGKERN_ELEKTRONENMASSE 0.000548579909 /* u, CODATA 2018 */
+/* Adduct ions of electrospray: [M+Na]1+, [M+K]1+, [M+NH4]1+, [M+2Na]2+, [M+H+Na]2+, [M-H]1-, [M-2H]2-, in this
+   order. A hydrogen gained or lost counts as a proton; any other cation as its atoms (the kernel's masses) less one
+   electron per charge; m/z = mass / |charge|. */
+struct mgkern_addukt {
+  const char *name; /* such as "[M+Na]1+". A constant text */
+  int ladung;       /* signed: -1 for [M-H]1- */
+  double iso;       /* m/z from the monoisotopic mass and isotopic masses */
+  double mittel;    /* m/z from the average mass and average masses */
+};
+/* Writes the first anzahl adducts of the molecule of masses iso and mittel (unless addukte is NULL) and returns
+   how many there are. */
+MGKERN_API size_t addukte(double iso, double mittel, struct mgkern_addukt *addukte, size_t anzahl);
 /* Element counts of a text as getsummenformel counts them with pflag 0, into anzahlen[0..groesse-1] by element
    number (0 D, 1 H .. 112 Cn, 113 T; groesse at least 114 to get them all). Returns 0, or -1 when the builder
    reports an error (then all counts 0). Uses and leaves the diagnostics channel like getsummenformel. */
@@ -324,7 +337,8 @@ MGKERN_API int fragmentreste(const char *text, size_t laenge, int proforma, stru
    + C-terminal group + H: a = b - CO, c = b + NH3, x = y + CO - 2H, z = y - NH2; m/z = (neutral + k * proton) /
    k. Writes the first anzahl_serien series and, for series s, the m/z of the fragment of k + 1 residues into
    mz[s * (n - 1) + k] while it fits in anzahl_mz (NaN where the loss does not apply). Returns how many series
-   there are: 0 for fewer than 2 residues, a cross-link or no ion letter. */
+   there are: 0 for fewer than 2 residues, a cross-link, no ion letter, ladungen below 1 or reste NULL. A phosphate
+   is one the reader named Phospho (or UNIMOD:21), not a mass shift or formula of the same mass. */
 MGKERN_API size_t fragmente(const struct mgkern_fragmentpeptid *peptid, const struct mgkern_fragmentrest *reste,
                             const char *ionen, int ladungen, int mit_verlusten, struct mgkern_fragmentserie *serien,
                             size_t anzahl_serien, double *mz, size_t anzahl_mz);

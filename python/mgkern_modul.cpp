@@ -218,6 +218,7 @@ void fragmente_setzen(zendrak::Einstellungen &e, const py::object &ionen, long l
     return;
   }
   if (formel) ausnahme(PyExc_ValueError, "Fragmente gibt es im Text und als JSON");
+  if (!py::isinstance<py::str>(ionen)) throw py::type_error("fragments must be a text of ion letters, such as 'by'");
   zendrak::Aufruf a;
   zendrak::lange_option("--fragments=" + ionen.cast<std::string>(), a, e);
   if (!a.fehler.empty()) ausnahme(PyExc_ValueError, a.fehler);

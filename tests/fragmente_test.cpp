@@ -81,6 +81,11 @@ TEST(Fragmente, BUndYErgaenzenSichZurMasse) {
       ASSERT_NEAR(f.von('b', 1, 0, k) + f.von('y', 1, 0, kette.size() - k), masse + 2 * MGKERN_PROTONENMASSE, 1e-9)
           << text << " " << k;
   }
+  // A terminal modification other than Acetyl or Amidated alone is its delta on H or OH: Formyl adds CO to b1
+  // (Pro 97.05276 + 27.99491 + a proton), a methyl ester CH2 to y1 (Glu 129.04259 + H2O + CH2 + a proton).
+  const Fragmente enden = fragmente_von("[Formyl]-PEPTIDE-[Methyl]", true, "by");
+  EXPECT_NEAR(enden.von('b', 1, 0, 1), 126.05495, 1e-3);
+  EXPECT_NEAR(enden.von('y', 1, 0, 1), 162.07608, 1e-3);
   // ProForma: a terminal modification, a phosphate, a mass shift and a residue of its own, against its mass.
   for (const std::string_view text :
        {"[Acetyl]-S[Phospho]UM[Oxidation]K-[Amidated]", "[Biotin]-GS[+79.966]OK", "EM[Oxidation]EVEES[Phospho]PEK"}) {

@@ -35,6 +35,36 @@ TEST(MzBerechnen, Ladungen) {
   EXPECT_EQ(mz_berechnen(masse, -2), 0.0);
 }
 
+// The adducts of angiotensin II (H~DRVYIHPF~OH) against figures worked by hand from NIST's masses (Na, K, N, H),
+// the electron and the proton; the kernel's tables weigh the peptide 2e-4 u lighter than NIST's masses do.
+TEST(Addukte, AngiotensinWieVonHand) {
+  const double iso = calculate_mol_weight("H~DRVYIHPF~OH", 1), mittel = calculate_mol_weight("H~DRVYIHPF~OH", 0);
+  std::array<mgkern_addukt, 7> a{};
+  ASSERT_EQ(addukte(iso, mittel, a.data(), a.size()), 7u);
+  const struct {
+    const char *name;
+    int ladung;
+    double mz;
+  } faelle[] = {
+      {"[M+Na]1+", 1, 1068.523735482851}, {"[M+K]1+", 1, 1084.497672687251},   {"[M+NH4]1+", 1, 1063.568340334201},
+      {"[M+2Na]2+", 2, 545.756478092471}, {"[M+H+Na]2+", 2, 534.765505974736}, {"[M-H]1-", -1, 1044.527238314139},
+      {"[M-2H]2-", -2, 521.759980923759},
+  };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_STREQ(a[i].name, faelle[i].name);
+    EXPECT_EQ(a[i].ladung, faelle[i].ladung) << faelle[i].name;
+    EXPECT_NEAR(a[i].iso, faelle[i].mz, 1e-3) << faelle[i].name;
+  }
+  // The program's own line: "m/z [M+Na]1+: 1068.524 isotopenrein, 1069.183 mittel".
+  EXPECT_NEAR(a[0].mittel, 1069.183, 5e-4);
+  // A hydrogen lost is a proton, for both masses.
+  EXPECT_NEAR(a[5].iso, iso - MGKERN_PROTONENMASSE, 1e-9);
+  EXPECT_NEAR(a[5].mittel, mittel - MGKERN_PROTONENMASSE, 1e-9);
+  EXPECT_NEAR(a[4].iso, (iso + MGKERN_PROTONENMASSE + calculate_mol_weight("Na", 1) - MGKERN_ELEKTRONENMASSE) / 2,
+              1e-9);
+  EXPECT_EQ(addukte(iso, mittel, nullptr, 0), 7u);
+}
+
 struct Zahlenfall {
   const char *text;
   std::array<int, 4> h_c_n_o;

@@ -51,6 +51,7 @@ struct Einstellungen {
   std::string fragmentionen;             // --fragments: the ion letters asked for; empty for none
   int fragmentladung = 1;                // --fragment-charge: charges 1 to this
   bool verluste = false;                 // --losses
+  bool addukte = false;                  // --adducts: Na, K, NH4 and negative ions beside [M+zH]z+
 };
 
 // What the arguments ask for besides the letter flags.

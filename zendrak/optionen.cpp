@@ -135,6 +135,9 @@ void lange_option_pruefen(std::string_view argument, bool bekannt, const char *n
   } else if (argument == "--mz" && naechstes != nullptr && mz_wert(naechstes) != 0) {
     const std::string wert = naechstes;
     a.fehler = "--mz " + wert + ": den Wert mit = angeben: --mz=" + wert;
+  } else if (argument == "--fragments" && naechstes != nullptr && !fragmentionen(naechstes).empty()) {
+    const std::string wert = naechstes;  // lower-case ion letters: no peptide
+    a.fehler = "--fragments " + wert + ": den Wert mit = angeben: --fragments=" + wert;
   } else if (argument == "--fragment-charge") {
     if (naechstes != nullptr && fragmentladung(naechstes) != 0) {
       const std::string wert = naechstes;
@@ -220,6 +223,8 @@ bool lange_option(std::string_view argument, Aufruf &a, Einstellungen &e) {
     e.isotopenmuster = true;
   } else if (argument == "--proforma") {
     e.proforma = true;
+  } else if (argument == "--adducts") {
+    e.addukte = true;
   } else if (argument == "--properties") {
     e.eigenschaften = true;
   } else if (ist_fragmentoption(argument)) {
@@ -286,6 +291,8 @@ void lange_optionen(std::FILE *aus) {
   std::fputs("  --formula  Formeln wie eingegeben wiegen, ohne Peptid-Schreibweise und Bericht\n", aus);
   std::fputs("  --mz[=N]   m/z von [M+zH]z+ fuer z = 1 bis N (Vorgabe 3, hoechstens 50)\n", aus);
   std::fputs("  --isotope  Isotopenmuster (Massen und Haeufigkeiten nach NIST, nicht aus den Massentabellen)\n", aus);
+  std::fputs("  --adducts  m/z der Addukte [M+Na]1+, [M+K]1+, [M+NH4]1+, [M+2Na]2+, [M+H+Na]2+, [M-H]1-, [M-2H]2-\n",
+             aus);
   std::fputs("  --proforma Texte als ProForma 2.0 lesen: Modifikationen nach Unimod, Disulfidbruecken, Ladung /2\n",
              aus);
   std::fputs(
@@ -298,7 +305,7 @@ void lange_optionen(std::FILE *aus) {
       "  --fragments[=IONEN]\n"
       "             Fragmentionen (MS/MS) jedes Peptids, IONEN aus abcxyz (Vorgabe by; z ist das Radikal z+1,\n"
       "             y - NH2); dazu --fragment-charge=N (Ladungen 1 bis N, hoechstens 5) und --losses\n"
-      "             (-H2O, -NH3, -H3PO4); nur im Text und als JSON\n",
+      "             (-H2O, -NH3, -H3PO4 fuer b und y); nur im Text und als JSON\n",
       aus);
   std::fputs("  --help     diese Hilfe\n", aus);
   std::fputs("  --version  Versionsnummer\n", aus);

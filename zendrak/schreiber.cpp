@@ -416,6 +416,7 @@ class JsonSchreiber : public Datenschreiber {
       json_wahr(o.schluessel("proforma"), e.proforma);
       json_eigenschaften_einstellungen(t, e);
       json_fragmente_einstellungen(t, e);
+      json_wahr(o.schluessel("adducts"), e.addukte);
     }
     t += ",\"results\":[\n";
     schreibe(t);
@@ -464,6 +465,8 @@ class JsonSchreiber : public Datenschreiber {
       json_eigenschaften(t, e, zahlen);
       t += ",\"fragments\":";
       json_fragmente(t, e, zahlen);
+      t += ",\"adducts\":";
+      json_addukte(t, e, zahlen);
     }
     if (t.size() >= 65536) leeren();
   }
@@ -629,6 +632,7 @@ class CsvSchreiber : public Datenschreiber {
     muster_ = k.einstellungen->isotopenmuster;
     proforma_ = k.einstellungen->proforma;
     eigenschaften_ = k.einstellungen->eigenschaften;
+    addukte_ = k.einstellungen->addukte;
     for (const Spalte &s : spalten) {
       if (&s != spalten) block_ += ',';
       block_ += s.name;
@@ -637,6 +641,7 @@ class CsvSchreiber : public Datenschreiber {
     if (muster_) block_ += ",most_abundant_mass";
     if (proforma_) block_ += ",modifications";
     if (eigenschaften_) block_ += csv_eigenschaften_kopf;
+    if (addukte_) csv_addukte_kopf(block_);
     block_ += '\n';
   }
 
@@ -660,6 +665,7 @@ class CsvSchreiber : public Datenschreiber {
       if (zahlen) csv_text(block_, modifikationsliste(e));
     }
     if (eigenschaften_) csv_eigenschaften(block_, e, zahlen);
+    if (addukte_) csv_addukte(block_, e, zahlen);
     block_ += '\n';
     if (block_.size() >= 65536) leeren();  // rows gathered and written a block at a time
   }
@@ -681,6 +687,7 @@ class CsvSchreiber : public Datenschreiber {
   bool muster_ = false;
   bool proforma_ = false;
   bool eigenschaften_ = false;
+  bool addukte_ = false;
 };
 
 }  // namespace
@@ -707,6 +714,7 @@ void ergebnis_zeigen(std::FILE *aus, const Einstellungen &s, const Ergebnis &e) 
   massenzeile(aus, s.stellen, *e.mittel_sg, *e.iso_sg);
   modifikationen_zeigen(aus, s.stellen, e);
   mz_zeigen(aus, s.stellen, e);
+  addukte_zeigen(aus, s.stellen, e);
   muster_zeigen(aus, s.stellen, e);
   eigenschaften_zeigen(aus, s.stellen, e);
   fragmente_zeigen(aus, s.stellen, e);

@@ -28,6 +28,13 @@ std::string modifikationsliste(const Ergebnis &e);
 // What a modification is: its name, or its formula ("Formula:HO3P"), or the mass shift ("+79.966").
 std::string modifikationsname(const Modifikationsangabe &m);
 
+// The adduct ions of a result (addukte_schreiber.cpp): the text mode's lines after the m/z lines, the JSON list
+// (null without adducts), and the table's columns with their header, each after a comma.
+void addukte_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);
+void json_addukte(std::string &aus, const Ergebnis &e, bool zahlen);
+void csv_addukte_kopf(std::string &aus);
+void csv_addukte(std::string &aus, const Ergebnis &e, bool zahlen);
+
 // The fragment ions of a result (fragmente_schreiber.cpp): the text mode's table with its hints, after the
 // properties; the JSON members of the settings and the result's list (null without fragments).
 void fragmente_zeigen(std::FILE *aus, int stellen, const Ergebnis &e);

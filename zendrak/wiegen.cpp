@@ -101,6 +101,14 @@ void muster_berechnen(const char *text, Ergebnis &e, bool proforma = false) {
   m.daten = daten;
 }
 
+// The adduct ions of the masses weighed, with --adducts.
+void addukte_bestimmen(const Einstellungen &s, Ergebnis &e) {
+  e.addukte.clear();
+  if (!s.addukte || !e.iso || !e.mittel) return;
+  e.addukte.resize(addukte(*e.iso, *e.mittel, nullptr, 0));
+  addukte(*e.iso, *e.mittel, e.addukte.data(), e.addukte.size());
+}
+
 // A chain of residues the report can count whole; an empty chain has no C-terminal residue and no resin.
 bool nur_grossbuchstaben(std::string_view kette) {
   return !kette.empty() && std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -152,6 +160,7 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     melden(e, Meldung::Art::fehler, Meldung::Ort::nur_daten, "Masse nicht endlich");
   e.mz.clear();
   for (int z = 1; z <= s.mz_ladungen; ++z) e.mz.push_back({z, mz_berechnen(*e.iso, z), mz_berechnen(*e.mittel, z)});
+  addukte_bestimmen(s, e);
   e.muster.reset();
   if (s.isotopenmuster) muster_berechnen(e.notation->c_str(), e);
   harz_bestimmen(t, s, e);
@@ -164,7 +173,13 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     eigenschaften_bestimmen(*t.kette, n_frei, c_frei, nullptr, 0, *e.mittel, s, e);
   }
   e.fragmente.reset();
-  if (!s.fragmentionen.empty() && e.harz) fragmente_bestimmen(*e.notation, false, s, e);
+  if (!s.fragmentionen.empty() && e.harz)
+    fragmente_bestimmen(*e.notation, false, s, e);
+  else if (!s.fragmentionen.empty() && t.kette &&
+           std::none_of(e.meldungen.begin(), e.meldungen.end(), [](const Meldung &m) { return m.ist_fehler(); }))
+    // in notation, but its chain is no code
+    e.meldungen.push_back({Meldung::Art::warnung, Meldung::Ort::fragmente,
+                           "keine Fragmente: die Kette ist kein Einbuchstabencode aus Grossbuchstaben"});
 }
 
 void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
@@ -176,6 +191,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.proforma = true;
   e.modifikationen.clear();
   e.mz.clear();
+  e.addukte.clear();
   e.muster.reset();
   e.harz.reset();
   e.eigenschaften.reset();
@@ -243,6 +259,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
     melden(e, Meldung::Art::warnung, Meldung::Ort::nur_daten,
            "Ladung /" + std::to_string(peptid->ladung) + " ueber --mz=" + std::to_string(s.mz_ladungen) +
                ": in der Tabelle ohne Spalte");
+  addukte_bestimmen(s, e);
   if (s.isotopenmuster && peptid->mit_summe != 0)
     muster_berechnen(std::string(t.notation).c_str(), e, true);
   else if (s.isotopenmuster)  // a mass shift, which its hint names

@@ -92,6 +92,7 @@ struct Ergebnis {
   bool schlicht = false;
   std::optional<Harzangabe> harz;        // of a peptide whose chain is capitals alone
   std::vector<Ladung> mz;                // with --mz
+  std::vector<mgkern_addukt> addukte;    // with --adducts
   std::optional<Isotopenmuster> muster;  // with --isotope
   bool proforma = false;                 // read as ProForma: the modifications below
   std::vector<Modifikationsangabe> modifikationen;

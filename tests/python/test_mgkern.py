@@ -246,5 +246,7 @@ def test_fragments():
             mgkern.fragments("DRVYIHPF", **kwargs)
     with pytest.raises(ValueError, match="gelten nur mit --fragments"):
         mgkern.analyze("DRVYIHPF", losses=True)
+    with pytest.raises(TypeError, match="ion letters"):
+        mgkern.analyze("DRVYIHPF", fragments=True)
     with pytest.raises(ValueError, match="im Text und als JSON"):
         mgkern.analyze("C6H12O6", formula=True, fragments="by")
