@@ -30,7 +30,11 @@ def analyze(
     fragments: Optional[str] = None,
     fragment_charge: int = 1,
     losses: bool = False,
+    adducts: bool = False,
 ) -> dict[str, Any]: ...
+def adducts(
+    text: _Text, *, formula: bool = False, proforma: bool = False, amide: bool = False, acetyl: bool = False
+) -> list[dict[str, Any]]: ...
 def fragments(
     text: _Text,
     *,

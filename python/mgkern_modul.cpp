@@ -231,9 +231,10 @@ void fragmente_setzen(zendrak::Einstellungen &e, const py::object &ionen, long l
 py::dict analysieren(const py::object &text, bool formel, bool amid, bool acetyl, double ansatz, double beladung,
                      const py::object &ladungen, bool isotope, bool proforma, bool eigenschaften, const py::object &ph,
                      const py::object &pka, const py::object &salz, const py::object &ionen, long long fragmentladung,
-                     bool verluste) {
+                     bool verluste, bool addukte) {
   proforma_pruefen(proforma, formel, amid, acetyl);
   zendrak::Datenauftrag auftrag;
+  auftrag.einstellungen.addukte = addukte;
   eigenschaften_setzen(auftrag.einstellungen, eigenschaften, ph, pka, salz, formel);
   fragmente_setzen(auftrag.einstellungen, ionen, fragmentladung, verluste, formel);
   auftrag.einstellungen.proforma = proforma;
@@ -282,7 +283,7 @@ py::dict bericht(const py::object &peptide, double ansatz, double beladung, doub
 py::object eigenschaft(const py::object &text, double ph, const std::string &pka, bool proforma, bool amid, bool acetyl,
                        const char *schluessel) {
   const py::dict r = analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, true, py::float_(ph),
-                                 py::str(pka), py::none(), py::none(), 1, false);
+                                 py::str(pka), py::none(), py::none(), 1, false, false);
   const py::list fehler = r["errors"];
   if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
   if (r["properties"].is_none())
@@ -304,7 +305,7 @@ py::object punkt(const py::object &text, const std::string &pka, bool proforma, 
 py::list fragmentliste(const py::object &text, const std::string &ionen, long long ladung, bool verluste, bool proforma,
                        bool amid, bool acetyl) {
   const py::dict r = analysieren(text, false, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, false, py::none(),
-                                 py::none(), py::none(), py::str(ionen), ladung, verluste);
+                                 py::none(), py::none(), py::str(ionen), ladung, verluste, false);
   const py::list fehler = r["errors"];
   if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
   if (r["fragments"].is_none()) {
@@ -314,6 +315,16 @@ py::list fragmentliste(const py::object &text, const std::string &ionen, long lo
     ausnahme(PyExc_ValueError, grund);
   }
   return r["fragments"].cast<py::list>();
+}
+
+// The adduct ions of a text as analyze reads it (formula: weighed as typed); a text with an error raises
+// FormulaError.
+py::list adduktliste(const py::object &text, bool formel, bool proforma, bool amid, bool acetyl) {
+  const py::dict r = analysieren(text, formel, amid, acetyl, 0.1, 0.6, py::none(), false, proforma, false, py::none(),
+                                 py::none(), py::none(), py::none(), 1, false, true);
+  const py::list fehler = r["errors"];
+  if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
+  return r["adducts"].cast<py::list>();
 }
 
 py::list modifikationen() {
@@ -375,6 +386,7 @@ PYBIND11_MODULE(mgkern, m) {
         py::arg("isotope") = false, py::arg("proforma") = false, py::arg("properties") = false,
         py::arg("ph") = py::none(), py::arg("pka") = py::none(), py::arg("salt") = py::none(),
         py::arg("fragments") = py::none(), py::arg("fragment_charge") = 1, py::arg("losses") = false,
+        py::arg("adducts") = false,
         doku("The result for one text exactly as zendrak --json TEXT writes it (options --formula, -n, -e, -a, -b, "
              "--mz=N, --isotope, --proforma, --properties with --ph, --pka and --salt): a peptide in one-letter code "
              "gets its end groups as the program gives them; with proforma the text is read as ProForma 2.0 and the "
@@ -383,7 +395,8 @@ PYBIND11_MODULE(mgkern, m) {
              "7, extinction coefficient, GRAVY, salt form; pka 'bjellqvist', 'emboss' or 'lehninger', salt 'tfa', "
              "'acetate' or 'hcl'; properties with formula, ph, pka or salt without properties, a ph outside 0 to "
              "14, an unknown pka set or salt raise ValueError); with fragments (ion letters such as 'by') its "
-             "'fragments' at charges 1 to fragment_charge, with losses its neutral losses. "
+             "'fragments' at charges 1 to fragment_charge, with losses its neutral losses; with adducts its "
+             "'adducts' (--adducts). "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
              "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "
@@ -410,6 +423,13 @@ PYBIND11_MODULE(mgkern, m) {
              "residues (None where a loss does not apply); z is the radical z+1 (y - NH2). The text is read as "
              "analyze reads it. A text with an error raises FormulaError; one without fragments (no peptide, a "
              "cross-link, a single residue) and options the program refuses raise ValueError.")
+            .c_str());
+  m.def("adducts", &adduktliste, py::arg("text"), py::kw_only(), py::arg("formula") = false,
+        py::arg("proforma") = false, py::arg("amide") = false, py::arg("acetyl") = false,
+        doku("The adduct ions of a molecule, as zendrak --json --adducts gives them: a list of {name, charge, "
+             "monoisotopic, average} for [M+Na]1+, [M+K]1+, [M+NH4]1+, [M+2Na]2+, [M+H+Na]2+, [M-H]1- and [M-2H]2- "
+             "(charge signed; m/z = mass / |charge|). The text is read as analyze reads it; a text with an error "
+             "raises FormulaError.")
             .c_str());
   m.def("modifications", &modifikationen,
         "The modifications the ProForma reader knows, as a list of dicts: name (as Unimod spells it), accession "

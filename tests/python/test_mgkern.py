@@ -54,6 +54,8 @@ ANALYZE_CASES = [
      ["--fragments=abcxyz", "--fragment-charge=3", "--losses"]),
     ("EM[Oxidation]EVEES[Phospho]PEK", {"proforma": True, "fragments": "yb", "losses": True},
      ["--proforma", "--fragments=yb", "--losses"]),
+    ("DRVYIHPF", {"adducts": True, "mz": 2}, ["--adducts", "--mz=2"]),
+    ("C6H12O6", {"adducts": True, "formula": True}, ["--adducts", "--formula"]),
 ]
 
 
@@ -250,3 +252,16 @@ def test_fragments():
         mgkern.analyze("DRVYIHPF", fragments=True)
     with pytest.raises(ValueError, match="im Text und als JSON"):
         mgkern.analyze("C6H12O6", formula=True, fragments="by")
+
+
+def test_adducts():
+    liste = mgkern.adducts("DRVYIHPF")
+    assert [(a["name"], a["charge"]) for a in liste] == [
+        ("[M+Na]1+", 1), ("[M+K]1+", 1), ("[M+NH4]1+", 1), ("[M+2Na]2+", 2), ("[M+H+Na]2+", 2), ("[M-H]1-", -1),
+        ("[M-2H]2-", -2)]
+    assert liste[0]["monoisotopic"] == pytest.approx(1068.524, abs=5e-4)
+    assert liste == zendrak_json(["--adducts", "--proforma"], b"DRVYIHPF")["results"][0]["adducts"]
+    assert mgkern.adducts("C6H12O6", formula=True)[5]["monoisotopic"] == pytest.approx(
+        mgkern.mass("C6H12O6", isotopic=True) - 1.007276466621)
+    with pytest.raises(mgkern.FormulaError, match="Zxx"):
+        mgkern.adducts("H~AGZ~OH")
