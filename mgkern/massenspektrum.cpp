@@ -1,6 +1,7 @@
 // Mass spectrometry: m/z of charge states and the isotope pattern of a formula, by exact convolution.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -155,6 +156,11 @@ size_t addukte(double iso, double mittel, struct mgkern_addukt *addukte_, size_t
 
 int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                    struct mgkern_musterdaten *daten) {
+  return isotopenmuster_ion(text, 0, schwelle, peaks, anzahl, daten);
+}
+
+int isotopenmuster_ion(const char *text, int ladung, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
+                       struct mgkern_musterdaten *daten) {
   if (daten != nullptr) *daten = {0.0, 0.0, 0.0};
   std::array<int, anzahl_elemente> anzahlen{};
   if (elementzahlen(text, anzahlen.data(), anzahlen.size()) != 0) return -1;
@@ -162,7 +168,7 @@ int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks,
     warnung1("kein Isotopenmuster fuer markierte Formeln");
     return -1;
   }
-  return muster_aus_zaehlung(anzahlen, {}, schwelle, peaks, anzahl, daten);
+  return muster_als_ion(anzahlen, {}, ladung, schwelle, peaks, anzahl, daten);
 }
 
 }  // extern "C"
@@ -176,6 +182,22 @@ double isotopenmasse_nach_nist(unsigned char element, unsigned char massenzahl) 
   for (std::size_t i = b.anfang; i < b.anfang + b.anzahl; ++i)
     if (isotope[i].massenzahl == massenzahl) return isotope[i].masse;
   return 0.0;
+}
+
+int muster_als_ion(std::array<int, anzahl_elemente> anzahlen, std::span<const Atome> markiert, int ladung,
+                   double schwelle, mgkern_peak *peaks, std::size_t anzahl, mgkern_musterdaten *daten) {
+  if (daten != nullptr) *daten = {0.0, 0.0, 0.0};
+  if (ladung < 0 || ladung > 50) return -1;
+  // The ion's composition: z hydrogens more, their isotopes counted with the rest.
+  anzahlen[1] = static_cast<int>(std::min<long long>(static_cast<long long>(anzahlen[1]) + ladung, INT_MAX));
+  const int n = muster_aus_zaehlung(anzahlen, markiert, schwelle, peaks, anzahl, daten);
+  if (ladung == 0 || n <= 0) return n;
+  // Less z electrons, over z charges: the peaks 1/z apart.
+  const auto mz = [ladung](double masse) { return (masse - ladung * MGKERN_ELEKTRONENMASSE) / ladung; };
+  for (std::size_t i = 0; peaks != nullptr && i < std::min(anzahl, static_cast<std::size_t>(n)); ++i)
+    peaks[i].masse = mz(peaks[i].masse);
+  if (daten != nullptr) *daten = {mz(daten->monoisotopisch), mz(daten->haeufigste), mz(daten->mittel)};
+  return n;
 }
 
 int muster_aus_zaehlung(const std::array<int, anzahl_elemente> &anzahlen, std::span<const Atome> markiert,

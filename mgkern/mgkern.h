@@ -192,6 +192,11 @@ struct mgkern_musterdaten {
    (daten all 0), or -1 for no pattern: a builder error, or a warning in the diagnostics channel says why. */
 MGKERN_API int isotopenmuster(const char *text, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                               struct mgkern_musterdaten *daten);
+/* The same for the ion [M+zH]z+ (ladung z, 1 to 50; 0 the neutral molecule): the pattern of the composition with z
+   hydrogens more (their isotopes counted), each mass less z electrons and divided by z, so the peaks are 1/z apart;
+   *daten likewise. -1 for a charge outside 0 to 50 or where isotopenmuster has no pattern. */
+MGKERN_API int isotopenmuster_ion(const char *text, int ladung, double schwelle, struct mgkern_peak *peaks,
+                                  size_t anzahl, struct mgkern_musterdaten *daten);
 
 /* Modified peptides in ProForma 2.0 (a subset: residues with Unimod names and accessions, formulas and mass
    shifts, terminal modifications, disulfide bridges, a positive charge state). */
@@ -244,6 +249,9 @@ MGKERN_API size_t modifikationstabelle(struct mgkern_modifikationseintrag *eintr
    mass shift, which has no composition (a warning says so). */
 MGKERN_API int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, struct mgkern_peak *peaks,
                                        size_t anzahl, struct mgkern_musterdaten *daten);
+/* The same for the ion of charge ladung, as isotopenmuster_ion. */
+MGKERN_API int proforma_isotopenmuster_ion(const char *text, size_t laenge, int ladung, double schwelle,
+                                           struct mgkern_peak *peaks, size_t anzahl, struct mgkern_musterdaten *daten);
 
 /* Peptide properties: ionisable groups, net charge, isoelectric point, extinction coefficient, hydropathy. */
 enum { MGKERN_PKA_BJELLQVIST = 0, MGKERN_PKA_EMBOSS = 1, MGKERN_PKA_LEHNINGER = 2 };

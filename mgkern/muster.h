@@ -18,4 +18,9 @@ double isotopenmasse_nach_nist(unsigned char element, unsigned char massenzahl);
 int muster_aus_zaehlung(const std::array<int, anzahl_elemente> &anzahlen, std::span<const Atome> markiert,
                         double schwelle, mgkern_peak *peaks, std::size_t anzahl, mgkern_musterdaten *daten);
 
+// The same for the ion of charge ladung (0 to 50; 0 the neutral molecule): z hydrogens more in the composition, each
+// mass less z electrons and over z.
+int muster_als_ion(std::array<int, anzahl_elemente> anzahlen, std::span<const Atome> markiert, int ladung,
+                   double schwelle, mgkern_peak *peaks, std::size_t anzahl, mgkern_musterdaten *daten);
+
 }  // namespace mgkern

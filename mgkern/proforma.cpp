@@ -964,6 +964,11 @@ size_t modifikationstabelle(struct mgkern_modifikationseintrag *eintraege, size_
 
 int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, struct mgkern_peak *peaks, size_t anzahl,
                             struct mgkern_musterdaten *daten) {
+  return proforma_isotopenmuster_ion(text, laenge, 0, schwelle, peaks, anzahl, daten);
+}
+
+int proforma_isotopenmuster_ion(const char *text, size_t laenge, int ladung, double schwelle, struct mgkern_peak *peaks,
+                                size_t anzahl, struct mgkern_musterdaten *daten) {
   if (daten != nullptr) *daten = {0.0, 0.0, 0.0};
   const auto peptid = std::make_unique<mgkern_proforma>();
   if (proforma_lesen(text, laenge, peptid.get(), nullptr, 0) != 0) return -1;
@@ -992,7 +997,7 @@ int proforma_isotopenmuster(const char *text, size_t laenge, double schwelle, st
       markiert.push_back({static_cast<unsigned char>(element), static_cast<unsigned char>(massenzahl), anzahl_atome});
     i = ende + 1;
   }
-  return muster_aus_zaehlung(anzahlen, markiert, schwelle, peaks, anzahl, daten);
+  return muster_als_ion(anzahlen, markiert, ladung, schwelle, peaks, anzahl, daten);
 }
 
 }  // extern "C"

@@ -132,18 +132,20 @@ double mz(double masse, const py::object &ladung) {
   return mz_berechnen(masse, static_cast<int>(z));
 }
 
-py::dict muster(const py::object &text, double schwelle) {
+py::dict muster(const py::object &text, double schwelle, long long ladung) {
+  if (ladung < 0 || ladung > 50) throw py::value_error("charge must be 0 (the molecule) to 50");
   const std::string t = kerntext(text);
+  const int z = static_cast<int>(ladung);
   mgkern_musterdaten daten{};
   std::vector<mgkern_peak> peaks;
   Meldungen meldungen;
   int anzahl = -1;
   {
     const Kernaufruf k(0);
-    anzahl = isotopenmuster(t.c_str(), schwelle, nullptr, 0, &daten);
+    anzahl = isotopenmuster_ion(t.c_str(), z, schwelle, nullptr, 0, &daten);
     if (anzahl >= 0) {
       peaks.resize(static_cast<std::size_t>(anzahl));
-      isotopenmuster(t.c_str(), schwelle, peaks.data(), peaks.size(), &daten);
+      isotopenmuster_ion(t.c_str(), z, schwelle, peaks.data(), peaks.size(), &daten);
     }
     meldungen = k.meldungen();
   }
@@ -376,10 +378,12 @@ PYBIND11_MODULE(mgkern, m) {
             .c_str());
   m.def("mz", &mz, py::arg("mass"), py::arg("charge"),
         "m/z of [M+zH]z+: (mass + charge * proton mass) / charge. A charge below 1 raises ValueError.");
-  m.def("isotope_pattern", &muster, py::arg("text"), py::kw_only(), py::arg("threshold") = 0.01,
+  m.def("isotope_pattern", &muster, py::arg("text"), py::kw_only(), py::arg("threshold") = 0.01, py::arg("charge") = 0,
         doku("The isotope pattern of a formula: one peak per nominal mass down to threshold per cent of the "
-             "highest, with the monoisotopic, most abundant and mean masses, as in the program's JSON. A text "
-             "without a pattern (labelled, too large, an error) raises FormulaError with the kernel's message.")
+             "highest, with the monoisotopic, most abundant and mean masses, as in the program's JSON. With a "
+             "charge z of 1 to 50, that of the ion [M+zH]z+: the composition with z hydrogens more, each mass less "
+             "z electrons and over z (0, the default, is the molecule). A text without a pattern (labelled, too "
+             "large, an error) raises FormulaError with the kernel's message.")
             .c_str());
   m.def("analyze", &analysieren, py::arg("text"), py::kw_only(), py::arg("formula") = false, py::arg("amide") = false,
         py::arg("acetyl") = false, py::arg("scale") = 0.1, py::arg("loading") = 0.6, py::arg("mz") = py::none(),

@@ -65,6 +65,41 @@ TEST(Addukte, AngiotensinWieVonHand) {
   EXPECT_EQ(addukte(iso, mittel, nullptr, 0), 7u);
 }
 
+// The pattern of [M+zH]z+: the composition with z hydrogens more, computed here from that formula, each mass less z
+// electrons over z; its first peak the monoisotopic mass plus z light hydrogens.
+TEST(Isotopenmuster, LadungszustandIstDieZusammensetzungMitZWasserstoffen) {
+  const auto muster = [](const std::string &text, int ladung, mgkern_musterdaten &daten) {
+    std::vector<mgkern_peak> peaks(64);
+    const int n = isotopenmuster_ion(text.c_str(), ladung, 0.01, peaks.data(), peaks.size(), &daten);
+    EXPECT_GT(n, 0) << text;
+    peaks.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return peaks;
+  };
+  mgkern_musterdaten neutral{}, ion{}, vergleich{};
+  muster("H~DRVYIHPF~OH", 0, neutral);  // C50H71N13O12
+  for (int z = 1; z <= 3; ++z) {
+    const std::vector<mgkern_peak> geladen = muster("H~DRVYIHPF~OH", z, ion);
+    const std::vector<mgkern_peak> formel = muster("C50H" + std::to_string(71 + z) + "N13O12", 0, vergleich);
+    ASSERT_EQ(geladen.size(), formel.size()) << z;
+    for (std::size_t i = 0; i < geladen.size(); ++i) {
+      EXPECT_NEAR(geladen[i].intensitaet, formel[i].intensitaet, 1e-9) << z << " " << i;
+      EXPECT_NEAR(geladen[i].masse, (formel[i].masse - z * MGKERN_ELEKTRONENMASSE) / z, 1e-9) << z << " " << i;
+    }
+    EXPECT_NEAR(geladen[0].masse, (neutral.monoisotopisch + z * (1.00782503223 - MGKERN_ELEKTRONENMASSE)) / z, 1e-9);
+    EXPECT_NEAR(ion.monoisotopisch, geladen[0].masse, 1e-9);
+  }
+  mgkern_peak peak{};
+  EXPECT_EQ(isotopenmuster_ion("C6H12O6", 51, 0.01, &peak, 1, nullptr), -1);
+  EXPECT_EQ(isotopenmuster_ion("C6H12O6", -1, 0.01, &peak, 1, nullptr), -1);
+  // ProForma, a labelled residue: the same rule.
+  const std::string text = "K[Label:13C(6)15N(2)]";
+  std::array<mgkern_peak, 16> p0{}, p2{};
+  mgkern_musterdaten d0{}, d2{};
+  ASSERT_GT(proforma_isotopenmuster_ion(text.c_str(), text.size(), 0, 0.01, p0.data(), p0.size(), &d0), 0);
+  ASSERT_GT(proforma_isotopenmuster_ion(text.c_str(), text.size(), 2, 0.01, p2.data(), p2.size(), &d2), 0);
+  EXPECT_NEAR(p2[0].masse, (d0.monoisotopisch + 2 * (1.00782503223 - MGKERN_ELEKTRONENMASSE)) / 2, 1e-9);
+}
+
 struct Zahlenfall {
   const char *text;
   std::array<int, 4> h_c_n_o;

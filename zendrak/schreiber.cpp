@@ -346,7 +346,9 @@ void json_bericht(std::string &aus, const Bericht &b, Zaehlprotokoll &p,
 }
 
 // The members of a result that the settings add: m/z of each charge, the isotope pattern.
-void json_mz(std::string &aus, const Ergebnis &e) {
+void json_muster(std::string &aus, const Isotopenmuster &muster);
+
+void json_mz(std::string &aus, const Ergebnis &e, bool muster) {
   aus += '[';
   for (std::size_t i = 0; i < e.mz.size(); ++i) {
     if (i > 0) aus += ',';
@@ -354,6 +356,12 @@ void json_mz(std::string &aus, const Ergebnis &e) {
     json_ganz(m.schluessel("charge"), e.mz[i].z);
     json_zahl(m.schluessel("monoisotopic"), e.mz[i].iso);
     json_zahl(m.schluessel("average"), e.mz[i].mittel);
+    if (muster) {  // the charge state's own pattern
+      if (i < e.ionenmuster.size())
+        json_muster(m.schluessel("isotope_pattern"), e.ionenmuster[i]);
+      else
+        m.schluessel("isotope_pattern") += "null";
+    }
   }
   aus += ']';
 }
@@ -447,7 +455,7 @@ class JsonSchreiber : public Datenschreiber {
       json_harzangabe(o.schluessel("resin"), zahlen ? e.harz : kein_harz);
       if (mz_) {
         if (zahlen && !e.mz.empty())
-          json_mz(o.schluessel("mz"), e);
+          json_mz(o.schluessel("mz"), e, muster_);
         else
           o.schluessel("mz") += "null";
       }

@@ -109,6 +109,27 @@ void addukte_bestimmen(const Einstellungen &s, Ergebnis &e) {
   addukte(*e.iso, *e.mittel, e.addukte.data(), e.addukte.size());
 }
 
+// The pattern of each charge state of mz, with --isotope: that of the ion's composition.
+void ionenmuster_berechnen(const char *text, Ergebnis &e, bool proforma = false) {
+  e.ionenmuster.clear();
+  if (!e.muster || !e.muster->daten) return;  // the molecule has none
+  Kernzustand k;
+  for (const Ladung &l : e.mz) {
+    Isotopenmuster &m = e.ionenmuster.emplace_back();
+    mgkern_musterdaten daten{};
+    const auto muster = [&](mgkern_peak *peaks, std::size_t anzahl) {
+      return proforma
+                 ? proforma_isotopenmuster_ion(text, std::strlen(text), l.z, muster_schwelle, peaks, anzahl, &daten)
+                 : isotopenmuster_ion(text, l.z, muster_schwelle, peaks, anzahl, &daten);
+    };
+    const int anzahl = muster(nullptr, 0);
+    if (anzahl < 0) continue;
+    m.peaks.resize(static_cast<std::size_t>(anzahl));
+    muster(m.peaks.data(), m.peaks.size());
+    m.daten = daten;
+  }
+}
+
 // A chain of residues the report can count whole; an empty chain has no C-terminal residue and no resin.
 bool nur_grossbuchstaben(std::string_view kette) {
   return !kette.empty() && std::all_of(kette.begin(), kette.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
@@ -163,6 +184,8 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   addukte_bestimmen(s, e);
   e.muster.reset();
   if (s.isotopenmuster) muster_berechnen(e.notation->c_str(), e);
+  e.ionenmuster.clear();
+  if (s.isotopenmuster) ionenmuster_berechnen(e.notation->c_str(), e);
   harz_bestimmen(t, s, e);
   e.eigenschaften.reset();
   if (s.eigenschaften && e.harz) {  // a chain of capitals, as the resin needs
@@ -260,8 +283,10 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
            "Ladung /" + std::to_string(peptid->ladung) + " ueber --mz=" + std::to_string(s.mz_ladungen) +
                ": in der Tabelle ohne Spalte");
   addukte_bestimmen(s, e);
-  if (s.isotopenmuster && peptid->mit_summe != 0)
-    muster_berechnen(std::string(t.notation).c_str(), e, true);
+  if (s.isotopenmuster && peptid->mit_summe != 0) muster_berechnen(std::string(t.notation).c_str(), e, true);
+  e.ionenmuster.clear();
+  if (s.isotopenmuster)
+    ionenmuster_berechnen(std::string(t.notation).c_str(), e, true);
   else if (s.isotopenmuster)  // a mass shift, which its hint names
     e.muster.emplace();
   // The resin of a chain that ends in one of the notation's residues.

@@ -265,3 +265,13 @@ def test_adducts():
         mgkern.mass("C6H12O6", isotopic=True) - 1.007276466621)
     with pytest.raises(mgkern.FormulaError, match="Zxx"):
         mgkern.adducts("H~AGZ~OH")
+
+
+def test_isotope_pattern_of_a_charge_state():
+    # The same as the document's pattern of that entry of mz, for a peptide in notation.
+    dok = zendrak_json(["--mz=3", "--isotope", "--formula"], b"H~DRVYIHPF~OH")["results"][0]
+    for eintrag in dok["mz"]:
+        assert mgkern.isotope_pattern("H~DRVYIHPF~OH", charge=eintrag["charge"]) == eintrag["isotope_pattern"]
+    assert mgkern.isotope_pattern("C6H12O6", charge=0) == mgkern.isotope_pattern("C6H12O6")
+    with pytest.raises(ValueError, match="charge"):
+        mgkern.isotope_pattern("C6H12O6", charge=51)
