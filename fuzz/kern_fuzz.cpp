@@ -53,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
   mgkern_musterdaten musterdaten{};
   const int n = isotopenmuster(text.data(), daten[0] % 3 == 0 ? 0.0 : 0.01, peaks.data(), peaks.size(), &musterdaten);
   if (n < -1 || (n > 0 && musterdaten.haeufigste <= 0.0)) std::abort();
+  // The same for an ion of a charge from the input (some outside 0 to 50), and the adducts of its masses.
+  const int ladung = daten[1] % 60 - 4;
+  const int m = isotopenmuster_ion(text.data(), ladung, 0.01, peaks.data(), peaks.size(), &musterdaten);
+  if (m < -1 || ((ladung < 0 || ladung > 50) && m != -1)) std::abort();
+  std::array<mgkern_addukt, 7> addukt{};
+  addukte(musterdaten.monoisotopisch, musterdaten.mittel, addukt.data(), daten[0] % 8);
   std::array<int, 114> zahlen{};
   elementzahlen(text.data(), zahlen.data(), daten[1] % 115);
 

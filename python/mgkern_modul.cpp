@@ -326,6 +326,7 @@ py::list adduktliste(const py::object &text, bool formel, bool proforma, bool am
                                  py::none(), py::none(), py::none(), 1, false, true);
   const py::list fehler = r["errors"];
   if (!fehler.empty()) ausnahme(formelfehler_typ.ptr(), fehler[0].cast<std::string>());
+  if (r["adducts"].is_none()) ausnahme(PyExc_ValueError, "no adducts: a text with nothing to weigh");
   return r["adducts"].cast<py::list>();
 }
 
@@ -400,7 +401,7 @@ PYBIND11_MODULE(mgkern, m) {
              "'acetate' or 'hcl'; properties with formula, ph, pka or salt without properties, a ph outside 0 to "
              "14, an unknown pka set or salt raise ValueError); with fragments (ion letters such as 'by') its "
              "'fragments' at charges 1 to fragment_charge, with losses its neutral losses; with adducts its "
-             "'adducts' (--adducts). "
+             "'adducts' (--adducts); with mz and isotope each entry of 'mz' has its own 'isotope_pattern'. "
              "The text is weighed trimmed of blanks at its ends ('input' keeps it as given, a warning says so). "
              "Faults of the formula are reported in the result's 'errors' and 'warnings', not raised, and a result "
              "with an error has None for every mass, sum formula, m/z, isotope pattern and resin. A text of blanks "

@@ -544,6 +544,25 @@ def pruefe_fragmente(programm, pruefer):
         pruefe(mit == 2, fall, f"{mit} results with fragments")
 
 
+def pruefe_addukte(programm, pruefer):
+    """--adducts: the table's adduct columns hold the document's monoisotopic m/z; [M-H]1- is the mass less a proton."""
+    text = "DRVYIHPF\nAc~GGG~NH2\nH~AGZ~OH\n"
+    _, roh, _ = starte(programm, ["--json", "--adducts", "-m", "peps.txt"], "", text)
+    dok = json.loads(roh)
+    pruefer.validate(dok)
+    _, roh_csv, _ = starte(programm, ["--csv", "--adducts", "-m", "peps.txt"], "", text)
+    zeilen = list(csv.DictReader(io.StringIO(roh_csv.decode("utf-8"), newline="")))
+    for r, z in zip(dok["results"], zeilen, strict=True):
+        wo = f"adducts line {r['line']}"
+        if r["adducts"] is None:
+            pruefe(r["errors"] != [] and all(z[n] == "" for n in ("[M+Na]1+", "[M-2H]2-")), wo, "empty cells")
+            continue
+        for a in r["adducts"]:
+            pruefe(kuerzeste_zahl(z[a["name"]]) == a["monoisotopic"], wo, f"CSV {a['name']} {z[a['name']]!r}")
+        minus_h = next(a for a in r["adducts"] if a["name"] == "[M-H]1-")
+        pruefe(abs(minus_h["monoisotopic"] - (r["monoisotopic_mass"] - PROTON)) < 1e-9, wo, "[M-H]1-")
+
+
 def pruefe_am_terminal(programm):
     """Words typed at a terminal: each result is shown before the program waits for the next word."""
     import pty
@@ -601,6 +620,7 @@ def main():
     pruefe_proforma_bericht(programm, pruefer)
     pruefe_eigenschaften(programm, pruefer)
     pruefe_fragmente(programm, pruefer)
+    pruefe_addukte(programm, pruefer)
     pruefe_am_terminal(programm)
     pruefe_volle_ausgabe(programm)
     for zeile in fehler:

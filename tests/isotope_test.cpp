@@ -63,6 +63,11 @@ TEST(Addukte, AngiotensinWieVonHand) {
   EXPECT_NEAR(a[4].iso, (iso + MGKERN_PROTONENMASSE + calculate_mol_weight("Na", 1) - MGKERN_ELEKTRONENMASSE) / 2,
               1e-9);
   EXPECT_EQ(addukte(iso, mittel, nullptr, 0), 7u);
+  // An acetylated amide, Ace~GGG~NH2 (C8H14N4O4): [M+Na]1+ and [M-2H]2- by hand from NIST's masses.
+  const double amid = calculate_mol_weight("Ace~GGG~NH2", 1);
+  ASSERT_EQ(addukte(amid, calculate_mol_weight("Ace~GGG~NH2", 0), a.data(), a.size()), 7u);
+  EXPECT_NEAR(a[0].iso, 253.09072565, 1e-3);
+  EXPECT_NEAR(a[6].iso, 114.04347601, 1e-3);
 }
 
 // The pattern of [M+zH]z+: the composition with z hydrogens more, computed here from that formula, each mass less z

@@ -265,6 +265,8 @@ void woerter_lesen(Lauf &l, Datenlauf &lauf) {
 }  // namespace
 
 int datenlauf(Lauf &l, const Aufruf &a) {
+  // Only the JSON document has a place for the pattern of each charge state.
+  l.einstellungen.ladungsmuster = a.json && l.einstellungen.isotopenmuster && l.einstellungen.mz_ladungen > 0;
   const Datenkopf kopf{&l.einstellungen, l.amidflag != 0, l.acetylflag != 0, a.formel};  // the options' end groups
   int status = aufruf_pruefen(l, a);
   if (status < 0) status = erster_text(l, a);

@@ -52,6 +52,7 @@ struct Einstellungen {
   int fragmentladung = 1;                // --fragment-charge: charges 1 to this
   bool verluste = false;                 // --losses
   bool addukte = false;                  // --adducts: Na, K, NH4 and negative ions beside [M+zH]z+
+  bool ladungsmuster = false;            // the pattern of each charge state: --mz and --isotope as JSON
 };
 
 // What the arguments ask for besides the letter flags.

@@ -357,8 +357,8 @@ void json_mz(std::string &aus, const Ergebnis &e, bool muster) {
     json_zahl(m.schluessel("monoisotopic"), e.mz[i].iso);
     json_zahl(m.schluessel("average"), e.mz[i].mittel);
     if (muster) {  // the charge state's own pattern
-      if (i < e.ionenmuster.size())
-        json_muster(m.schluessel("isotope_pattern"), e.ionenmuster[i]);
+      if (i < e.ionenmuster.size() && e.ionenmuster[i])
+        json_muster(m.schluessel("isotope_pattern"), *e.ionenmuster[i]);
       else
         m.schluessel("isotope_pattern") += "null";
     }

@@ -113,20 +113,30 @@ void addukte_bestimmen(const Einstellungen &s, Ergebnis &e) {
 void ionenmuster_berechnen(const char *text, Ergebnis &e, bool proforma = false) {
   e.ionenmuster.clear();
   if (!e.muster || !e.muster->daten) return;  // the molecule has none
-  Kernzustand k;
   for (const Ladung &l : e.mz) {
-    Isotopenmuster &m = e.ionenmuster.emplace_back();
+    Kernzustand k;
+    k.schritt();
     mgkern_musterdaten daten{};
     const auto muster = [&](mgkern_peak *peaks, std::size_t anzahl) {
       return proforma
                  ? proforma_isotopenmuster_ion(text, std::strlen(text), l.z, muster_schwelle, peaks, anzahl, &daten)
                  : isotopenmuster_ion(text, l.z, muster_schwelle, peaks, anzahl, &daten);
     };
+    std::optional<Isotopenmuster> &m = e.ionenmuster.emplace_back();
     const int anzahl = muster(nullptr, 0);
-    if (anzahl < 0) continue;
-    m.peaks.resize(static_cast<std::size_t>(anzahl));
-    muster(m.peaks.data(), m.peaks.size());
-    m.daten = daten;
+    if (anzahl < 0) {  // the ion's composition beyond what a pattern takes: none, and why
+      std::string warum = "kein Isotopenmuster fuer [M+";
+      warum += std::to_string(l.z);
+      warum += "H]";
+      warum += std::to_string(l.z);
+      warum += "+: ";
+      warum += k.warnung().empty() ? std::string_view("Fehler in der Formel") : k.warnung();
+      melden(e, Meldung::Art::warnung, Meldung::Ort::nur_daten, warum);
+      continue;
+    }
+    m.emplace().peaks.resize(static_cast<std::size_t>(anzahl));
+    muster(m->peaks.data(), m->peaks.size());
+    m->daten = daten;
   }
 }
 
@@ -185,7 +195,7 @@ void wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.muster.reset();
   if (s.isotopenmuster) muster_berechnen(e.notation->c_str(), e);
   e.ionenmuster.clear();
-  if (s.isotopenmuster) ionenmuster_berechnen(e.notation->c_str(), e);
+  if (s.ladungsmuster) ionenmuster_berechnen(e.notation->c_str(), e);
   harz_bestimmen(t, s, e);
   e.eigenschaften.reset();
   if (s.eigenschaften && e.harz) {  // a chain of capitals, as the resin needs
@@ -215,6 +225,7 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
   e.modifikationen.clear();
   e.mz.clear();
   e.addukte.clear();
+  e.ionenmuster.clear();
   e.muster.reset();
   e.harz.reset();
   e.eigenschaften.reset();
@@ -283,12 +294,11 @@ void proforma_wiegen(const Text &t, const Einstellungen &s, Ergebnis &e) {
            "Ladung /" + std::to_string(peptid->ladung) + " ueber --mz=" + std::to_string(s.mz_ladungen) +
                ": in der Tabelle ohne Spalte");
   addukte_bestimmen(s, e);
-  if (s.isotopenmuster && peptid->mit_summe != 0) muster_berechnen(std::string(t.notation).c_str(), e, true);
-  e.ionenmuster.clear();
-  if (s.isotopenmuster)
-    ionenmuster_berechnen(std::string(t.notation).c_str(), e, true);
+  if (s.isotopenmuster && peptid->mit_summe != 0)
+    muster_berechnen(std::string(t.notation).c_str(), e, true);
   else if (s.isotopenmuster)  // a mass shift, which its hint names
     e.muster.emplace();
+  if (s.ladungsmuster) ionenmuster_berechnen(std::string(t.notation).c_str(), e, true);
   // The resin of a chain that ends in one of the notation's residues.
   const char letzter = n > 0 ? peptid->kette[n - 1] : '\0';
   if (letzter >= 'A' && letzter <= 'Z' && letzter != 'U' && letzter != 'O' && letzter != 'X' && letzter != 'B' &&

@@ -90,12 +90,13 @@ struct Ergebnis {
   // Whether the texts of the weighing (notation, normalised text, chain, sum formulas) hold letters, digits, '~'
   // and '-' alone, beginning with a letter, as those of a peptide in plain notation do: no writer need look at them.
   bool schlicht = false;
-  std::optional<Harzangabe> harz;           // of a peptide whose chain is capitals alone
-  std::vector<Ladung> mz;                   // with --mz
-  std::vector<mgkern_addukt> addukte;       // with --adducts
-  std::optional<Isotopenmuster> muster;     // with --isotope
-  std::vector<Isotopenmuster> ionenmuster;  // with --isotope and --mz: the pattern of each entry of mz
-  bool proforma = false;                    // read as ProForma: the modifications below
+  std::optional<Harzangabe> harz;        // of a peptide whose chain is capitals alone
+  std::vector<Ladung> mz;                // with --mz
+  std::vector<mgkern_addukt> addukte;    // with --adducts
+  std::optional<Isotopenmuster> muster;  // with --isotope
+  // With --isotope and --mz in JSON: the pattern of each entry of mz; none where its ion has none.
+  std::vector<std::optional<Isotopenmuster>> ionenmuster;
+  bool proforma = false;  // read as ProForma: the modifications below
   std::vector<Modifikationsangabe> modifikationen;
   std::optional<Eigenschaften> eigenschaften;  // with --properties, of a peptide weighed without error
   std::optional<Fragmenttafel> fragmente;      // with --fragments, of a peptide weighed without error

@@ -56,6 +56,7 @@ ANALYZE_CASES = [
      ["--proforma", "--fragments=yb", "--losses"]),
     ("DRVYIHPF", {"adducts": True, "mz": 2}, ["--adducts", "--mz=2"]),
     ("C6H12O6", {"adducts": True, "formula": True}, ["--adducts", "--formula"]),
+    ("PEPS[+79.966]IDE", {"proforma": True, "isotope": True, "mz": 2}, ["--proforma", "--isotope", "--mz=2"]),
 ]
 
 
@@ -265,6 +266,8 @@ def test_adducts():
         mgkern.mass("C6H12O6", isotopic=True) - 1.007276466621)
     with pytest.raises(mgkern.FormulaError, match="Zxx"):
         mgkern.adducts("H~AGZ~OH")
+    with pytest.raises(ValueError, match="nothing to weigh"):
+        mgkern.adducts("   ")
 
 
 def test_isotope_pattern_of_a_charge_state():
