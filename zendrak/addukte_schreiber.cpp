@@ -19,12 +19,6 @@ void json_addukte(std::string &aus, const Ergebnis &e, bool zahlen) {
     aus += "null";
     return;
   }
-  const auto zahl = [&](double wert) {
-    if (std::isfinite(wert))
-      zahl_anhaengen(aus, wert);
-    else
-      aus += "null";
-  };
   aus += '[';
   for (std::size_t i = 0; i < e.addukte.size(); ++i) {
     const mgkern_addukt &a = e.addukte[i];
@@ -33,9 +27,9 @@ void json_addukte(std::string &aus, const Ergebnis &e, bool zahlen) {
     aus += "\",\"charge\":";
     aus += std::to_string(a.ladung);
     aus += ",\"monoisotopic\":";
-    zahl(a.iso);
+    json_zahl_anhaengen(aus, a.iso);
     aus += ",\"average\":";
-    zahl(a.mittel);
+    json_zahl_anhaengen(aus, a.mittel);
     aus += '}';
   }
   aus += ']';

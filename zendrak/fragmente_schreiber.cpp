@@ -121,11 +121,7 @@ void json_fragmente(std::string &aus, const Ergebnis &e, bool zahlen) {
     aus += ",\"mz\":[";
     for (std::size_t k = 0; k + 1 < f.reste; ++k) {
       if (k > 0) aus += ',';
-      const double wert = f.mz[s * (f.reste - 1) + k];
-      if (std::isfinite(wert))
-        zahl_anhaengen(aus, wert);
-      else
-        aus += "null";
+      json_zahl_anhaengen(aus, f.mz[s * (f.reste - 1) + k]);
     }
     aus += "]}";
   }

@@ -57,12 +57,6 @@ void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen) {
     else
       json_text_anhaengen(aus, t);
   };
-  const auto zahl = [&](double wert) {
-    if (std::isfinite(wert))
-      aus += zahl_text(wert);
-    else
-      aus += "null";
-  };
   aus += '[';
   for (std::size_t i = 0; i < e.modifikationen.size(); ++i) {
     const Modifikationsangabe &m = e.modifikationen[i];
@@ -77,9 +71,9 @@ void json_modifikationen(std::string &aus, const Ergebnis &e, bool zahlen) {
     aus += ",\"formula\":";
     text_oder_null(m.formel ? std::string_view(*m.formel) : std::string_view());
     aus += ",\"monoisotopic_delta\":";
-    zahl(m.mono);
+    json_zahl_anhaengen(aus, m.mono);
     aus += ",\"average_delta\":";
-    zahl(m.mittel);
+    json_zahl_anhaengen(aus, m.mittel);
     aus += '}';
   }
   aus += ']';

@@ -759,6 +759,13 @@ void Zaehlprotokoll::ignoriert(std::size_t stelle, char zeichen) {
 
 void zahl_anhaengen(std::string &aus, double wert) { kuerzeste_zahl_anhaengen(aus, wert); }
 
+void json_zahl_anhaengen(std::string &aus, double wert) {
+  if (std::isfinite(wert))
+    kuerzeste_zahl_anhaengen(aus, wert);
+  else
+    aus += "null";
+}
+
 std::string zahl_text(double wert) {
   std::string text;
   kuerzeste_zahl_anhaengen(text, wert);

@@ -123,6 +123,8 @@ std::unique_ptr<Datenschreiber> csv_schreiber(std::FILE *aus);
 // appended to aus.
 std::string zahl_text(double wert);
 void zahl_anhaengen(std::string &aus, double wert);
+// The same as a JSON value: null for a number that is not finite.
+void json_zahl_anhaengen(std::string &aus, double wert);
 // The same made with snprintf alone, for C++ libraries without to_chars for floating point (WebAssembly).
 std::string zahl_text_mit_snprintf(double wert);
 
