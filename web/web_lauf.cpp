@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "abruf.h"
+#include "mgkern.h"
 #include "zendrak.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 std::string aus_text;  // of the last run
 std::string fehl_text;
 std::array<char, 400> zahl_text{};
+std::string modifikationen_text;  // built on the first call
 
 }  // namespace
 
@@ -61,6 +63,28 @@ EMSCRIPTEN_KEEPALIVE int zendrak_web_fehl_laenge(void) { return static_cast<int>
 EMSCRIPTEN_KEEPALIVE const char *zendrak_web_zahl(double wert, int stellen) {
   std::snprintf(zahl_text.data(), zahl_text.size(), "%.*f", stellen, wert);
   return zahl_text.data();
+}
+
+// The kernel's table of modifications, one per line: name, accession, formula, sites, both deltas ("%.17g", so that
+// the page reads back the same doubles), separated by tabs; valid for the life of the module.
+EMSCRIPTEN_KEEPALIVE const char *zendrak_web_modifikationen(void) {
+  if (modifikationen_text.empty()) {
+    std::vector<mgkern_modifikationseintrag> tabelle(modifikationstabelle(nullptr, 0));
+    tabelle.resize(modifikationstabelle(tabelle.data(), tabelle.size()));
+    std::array<char, 64> zahl{};
+    for (const mgkern_modifikationseintrag &m : tabelle) {
+      for (const char *feld : {m.name, m.accession, m.formel, m.stellen}) {
+        modifikationen_text += feld;
+        modifikationen_text += '\t';
+      }
+      std::snprintf(zahl.data(), zahl.size(), "%.17g\t%.17g\n", m.mono, m.mittel);
+      modifikationen_text += zahl.data();
+    }
+  }
+  return modifikationen_text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int zendrak_web_modifikationen_laenge(void) {
+  return static_cast<int>(zendrak_web_modifikationen() != nullptr ? modifikationen_text.size() : 0);
 }
 
 }  // extern "C"

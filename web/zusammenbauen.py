@@ -1,7 +1,8 @@
 """Puts the page together: its HTML with the style, the WebAssembly module's script and the page's script inline,
 and a Content-Security-Policy that allows exactly these (by their SHA-256) and nothing from elsewhere.
 
-Usage: zusammenbauen.py seite.html seite.css modul.js seite.js ziel.html
+Usage: zusammenbauen.py seite.html seite.css modul.js ziel.html skript.js...
+(the page's scripts, joined in this order into one)
 """
 import base64
 import hashlib
@@ -19,8 +20,9 @@ def hash_von(text):
 
 
 def main():
-    seite, stil, modul, skript, ziel = sys.argv[1:6]
-    stil, modul, skript = quelle(stil), quelle(modul), quelle(skript)
+    seite, stil, modul, ziel = sys.argv[1:5]
+    stil, modul = quelle(stil), quelle(modul)
+    skript = "\n".join(quelle(pfad) for pfad in sys.argv[5:])
     # The module carries its WebAssembly as a data: URL and would first try to fetch it; without fetch in its
     # scope it decodes the bytes itself, and the page makes no request at all.
     modul = "(function (fetch) {\n" + modul + "\nwindow.zendrakModul = zendrakModul;\n})(undefined);\n"
