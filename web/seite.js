@@ -280,19 +280,23 @@ function msZeigen(e, stellen) {
   else if (!Array.isArray(e.mz)) hinweise.push("m/z mit der Option --mz.");
   addukteZeigen(gueltig ? e.adducts : null, stellen);
 
-  // The pattern shown: of M, or of the ion chosen, which must be in the table.
-  const ion = mz.find((m) => m.charge === zustand.ladung) || null;
+  // The pattern shown (with --isotope): of M, or of the ion chosen, which must be in the table.
+  const mitMustern = gueltig && e.isotope_pattern !== undefined;
+  const ion = (mitMustern && mz.find((m) => m.charge === zustand.ladung)) || null;
   const muster = !gueltig ? null : ion ? ion.isotope_pattern : e.isotope_pattern;
+  $("mz-tabelle").tHead.rows[0].cells[3].hidden = !mitMustern;
   if (mz.length > 0) {
-    const ohneLadung = zeile(mzBody, [neu("td", "M"), zahl(e.monoisotopic_mass, stellen), zahl(e.average_mass, stellen),
-      neu("td", ion ? "" : "gezeigt")]);
-    waehlbar(ohneLadung, !ion, () => ladungWaehlen(0));
-    ohneLadung.title = "Isotopenmuster des neutralen Molekuels zeigen";
+    const ohneLadung = zeile(mzBody, [neu("td", "M"), zahl(e.monoisotopic_mass, stellen), zahl(e.average_mass, stellen)]);
+    if (mitMustern) {
+      ohneLadung.appendChild(neu("td", ion ? "" : "gezeigt"));
+      waehlbar(ohneLadung, !ion, () => ladungWaehlen(0));
+      ohneLadung.title = "Isotopenmuster des neutralen Molekuels zeigen";
+    }
   }
   for (const m of mz) {
-    const tr = zeile(mzBody, [ganz(m.charge), zahl(m.monoisotopic, stellen), zahl(m.average, stellen),
-      m === ion ? "gezeigt" : ""]);
-    if (m.isotope_pattern !== undefined) {
+    const tr = zeile(mzBody, [ganz(m.charge), zahl(m.monoisotopic, stellen), zahl(m.average, stellen)]);
+    if (mitMustern) {
+      tr.appendChild(neu("td", m === ion ? "gezeigt" : ""));
       waehlbar(tr, m === ion, () => ladungWaehlen(m.charge));
       tr.title = `Isotopenmuster von [M+${ganz(m.charge)}H]${ganz(m.charge)}+ zeigen`;
     }
@@ -594,7 +598,7 @@ function bedienungSetzen(s, args) {
   $("adducts").checked = s.adducts;
   $("properties").checked = s.ph !== undefined;
   if (s.ph !== undefined) {
-    $("ph").value = $("ph").dataset.gueltig = feldwert(s.ph, 2);
+    $("ph").value = $("ph").dataset.gueltig = feldwert(s.ph, 0);
     $("pka").value = s.pka_set;
     $("salt").value = s.salt;
   }
