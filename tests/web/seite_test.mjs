@@ -222,7 +222,7 @@ function vergleiche(zustand, text, args, stapel) {
 const ANSICHT = `(() => {
   const q = (sel) => [...document.querySelectorAll(sel)];
   const zellen = (tr) => [...tr.cells].map((c) => c.textContent);
-  const sichtbar = (id) => { const el = document.getElementById(id); return !!el && !el.closest('[hidden]'); };
+  const sichtbar = (id) => { const el = document.getElementById(id); return !!el && el.getClientRects().length > 0; };
   const paare = (id) => Object.fromEntries(q('#' + id + ' dt').map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));
   const zahlAttr = (el, name) => Number(el.getAttribute(name));
   const ticks = (bild, klasse) => q('#' + bild + ' g.' + klasse).map((g) => ({ text: g.querySelector('text').textContent,
