@@ -673,6 +673,36 @@ async function pruefen() {
     });
   }
 
+  // The table of known modifications, searched: Phospho as the program weighs it on a serine.
+  aktuell = 'searching the known modifications for UNIMOD:21';
+  await pruefe(async () => {
+    await oeffne('AS[Phospho]K', '--proforma -5');
+    const stand = (await zustand()).stand;
+    await auswerten(`{ document.getElementById('mod-details').open = true;
+      ${eingeben('mod-suche', 'unimod:21 ', 'input')} }`);
+    const zeilen = await auswerten(`[...document.querySelectorAll('#mod-bekannt tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent))`);
+    const anzahl = await auswerten(`document.getElementById('mod-anzahl').textContent`);
+    const m = JSON.parse(programm('AS[Phospho]K', '--proforma -5', false).json).results[0].modifications[0];
+    const treffer = zeilen.filter((z) => z[1] === 'UNIMOD:21');
+    if (treffer.length !== 1 || treffer[0][0] !== m.name || treffer[0][2] !== m.formula) return `rows ${JSON.stringify(zeilen.slice(0, 3))}`;
+    if (!zahlPasst(treffer[0][4].replace(/^\+/, ''), m.monoisotopic_delta, 5)) return `delta ${treffer[0][4]}, program ${m.monoisotopic_delta}`;
+    if (!/^[0-9]+ von [0-9]{4} Modifikationen$/.test(anzahl)) return `count ${JSON.stringify(anzahl)}`;
+    return (await zustand()).stand === stand ? null : 'searching ran the program again';
+  });
+
+  // A row of the fragment table under the mouse marks the sticks of its fragments, and only those.
+  aktuell = 'hovering the fragment row of residue 3';
+  await pruefe(async () => {
+    await oeffne('PEPTIDEK', '--fragments=by --fragment-charge=2');
+    const hervor = async () => auswerten(`[...document.querySelectorAll('#fragment-bild line.stick.hervor')].map((l) => l.dataset.name).sort().join(' ')`);
+    await auswerten(`document.querySelectorAll('#fragment-tabelle tbody tr')[2].dispatchEvent(new MouseEvent('mouseenter'))`);
+    const markiert = await hervor();
+    const soll = ['b3', 'b3\u00b2\u207a', 'y6', 'y6\u00b2\u207a'].sort().join(' ');
+    if (markiert !== soll) return `marked ${JSON.stringify(markiert)}, expected ${JSON.stringify(soll)}`;
+    await auswerten(`document.querySelectorAll('#fragment-tabelle tbody tr')[2].dispatchEvent(new MouseEvent('mouseleave'))`);
+    return (await hervor()) === '' ? null : 'marks left after the mouse left';
+  });
+
   // The README's pictures: each a stretch of the page, from the top of one element (or the page) to the bottom
   // of another.
   for (const bild of fotos ? BILDER : []) {
