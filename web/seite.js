@@ -230,8 +230,10 @@ function werteZeigen(e, stellen) {
   eintrag("Normierte Formel", e.normalized);
   eintrag("Molgewicht", zahl(e.average_mass, stellen), true);
   eintrag("Isotopenrein", zahl(e.monoisotopic_mass, stellen), true);
-  eintrag("Summenformel", e.sum_formula, true);
-  eintrag("Summenformel mit Seitenketten-Schutzgruppen", e.protected_sum_formula, true);
+  // A valid result without a formula is weighed with a mass shift.
+  const ohneFormel = "keine (Massenverschiebung ohne Formel)";
+  eintrag("Summenformel", e.sum_formula ?? ohneFormel, true);
+  eintrag("Summenformel mit Seitenketten-Schutzgruppen", e.protected_sum_formula ?? ohneFormel, true);
   eintrag("MG mit Seitenketten", zahl(e.protected_average_mass, stellen), true);
   eintrag("MG mit Seitenketten, isotopenrein", zahl(e.protected_monoisotopic_mass, stellen), true);
   if (e.resin && gueltig) eintrag("Harz", `${e.resin.name}: ${ganz(e.resin.mg)} mg`);
@@ -305,7 +307,7 @@ function msZeigen(e, stellen) {
   if (gueltig && muster === undefined) hinweise.push("Isotopenmuster mit der Option --isotope.");
   const mitMuster = muster && muster.monoisotopic_mass !== null && muster.peaks.length > 0;
   bereich.hidden = !mitMuster;
-  if (gueltig && muster && !mitMuster) {
+  if (gueltig && muster !== undefined && !mitMuster) {
     hinweise.push(e.warnings.find((w) => w.startsWith("kein Isotopenmuster") || w.startsWith("Formel zu gross")) ||
       "Kein Isotopenmuster.");
   }
@@ -510,7 +512,9 @@ function berichtZeigen(dokument) {
   }
   for (const nummer of b.lines_not_counted || []) {
     const e = dokument.results.find((r) => r.line === nummer);
-    const grund = e && e.errors.length > 0 ? e.errors[0] : "leere Zeile";
+    // Its first error; else why it is empty.
+    const grund = !e ? "" : e.errors.length > 0 ? e.errors[0]
+      : e.warnings.find((w) => w === "leere Zeile" || w === "leerer Text") || e.warnings[e.warnings.length - 1] || "";
     punkt(`Zeile ${ganz(nummer)} nicht gelesen: ${grund}`);
   }
   if (b.resin) punkt(`Harz: ${b.resin.name} ${zahl(b.resin.loading_mmol_per_g, 3)} mmol/g: ${ganz(b.resin.mg)} mg`);
@@ -596,13 +600,14 @@ function bedienungSetzen(s, args) {
   wahl.value = String(mz);
   $("isotope").checked = args.includes("--isotope");
   $("adducts").checked = s.adducts;
-  $("properties").checked = s.ph !== undefined;
+  // A formula has neither: their boxes keep what they held, for the way back to a peptide.
+  if (!s.formula) $("properties").checked = s.ph !== undefined;
   if (s.ph !== undefined) {
     $("ph").value = $("ph").dataset.gueltig = feldwert(s.ph, 0);
     $("pka").value = s.pka_set;
     $("salt").value = s.salt;
   }
-  $("fragments").checked = s.fragments !== undefined;
+  if (!s.formula) $("fragments").checked = s.fragments !== undefined;
   if (s.fragments !== undefined) {
     for (const ion of "abcxyz") $("ion-" + ion).checked = s.fragments.ions.includes(ion);
     $("fragment-charge").value = ganz(s.fragments.charge);
@@ -675,11 +680,22 @@ function argsAusBedienung() {
 // ---------------------------------------------------------------------------------------------------------------
 // One update: check, run, show.
 
+// The line and the charge state in the address are those shown: a line the batch lacks gives way to the first, a
+// charge state without its row (or without patterns) to M.
+function auswahlAngleichen(e) {
+  const zeileVorher = zustand.zeile, ladungVorher = zustand.ladung;
+  if (e && istStapel()) zustand.zeile = e.line;
+  const mitMuster = e && Array.isArray(e.mz) && e.isotope_pattern !== undefined;
+  if (!mitMuster || !e.mz.some((m) => m.charge === zustand.ladung)) zustand.ladung = 0;
+  if (zustand.zeile !== zeileVorher || zustand.ladung !== ladungVorher) urlSchreiben();
+}
+
 // The panels from the document of the last run, for the line and the charge chosen.
 function zeigen() {
   const dokument = letzterLauf && letzterLauf.dokument;
   const stellen = dokument ? dokument.settings.decimals : 3;
   const e = gezeigtesErgebnis(dokument);
+  auswahlAngleichen(e);
   peptideZeigen(dokument, stellen);
   werteZeigen(e, stellen);
   modifikationenZeigen(e, stellen);
@@ -718,10 +734,11 @@ function aktualisieren() {
   if (window.zendrak.ersteAnzeigeMs === null) window.zendrak.ersteAnzeigeMs = performance.now();
 }
 
-// The text box grows with its lines, up to twenty.
+// The text box grows with its lines (wrapped ones too), from three up to twenty.
 function textfeldHoehe() {
-  const zeilen = $("text").value.split("\n").length;
-  $("text").rows = Math.min(20, Math.max(3, zeilen));
+  const feld = $("text");
+  feld.rows = 3;
+  while (feld.rows < 20 && feld.scrollHeight > feld.clientHeight) feld.rows += 1;
 }
 
 function herunterladen(bytes, name, typ) {

@@ -33,7 +33,9 @@ const FAELLE = [
   { text: 'DRVYIHPF', args: '--properties --ph=5.5 --pka=emboss --salt=acetate --mz=2 --isotope --adducts', zeile: null, ladung: 2 },
   { text: '[Acetyl]-K[Trimethyl]AC[Carbamidomethyl]DE-[Amidated]', args: '--proforma --properties --pka=lehninger --fragments' },
   { text: 'AGS[Phospho]K\n[Biotin]-AGC\nAG{x}\n\nDRVYIHPF\n', args: '--proforma --mz=2 --isotope --properties --fragments', stapel: true, zeile: 5, ladung: 1 },
-  { text: 'KKKK', args: '--properties' }, // no isoelectric point below pH 14
+  { text: '[Acetyl]-K[Trimethyl]K[Trimethyl]-[Amidated]', args: '--proforma --properties' }, // no pI below pH 14
+  { text: 'EM[+15.9950]K[Formula:C2H2O]', args: '--proforma --mz=2 --isotope --fragments', ladung: 2 }, // no pattern
+  { text: 'AGC\nKLM\n', args: '--mz=2', stapel: true, zeile: 9, ladung: 7 }, // a line and a charge not there
   { text: 'C6H12O6', args: '--formula --mz=2 --adducts' },
   { text: '<img src=x onerror=alert(1)>', args: '', feindlich: true },
   { text: 'A'.repeat(400), args: '' }, // the program refuses it (exit 1): the page shows its message
@@ -94,6 +96,8 @@ const SCHRITTE = [
     erwartet: (doc) => (doc.report?.lines_with_errors?.join() === '3' ? null : 'lines_with_errors is not [3]') },
   { name: 'clicking the batch row of line 5', aktion: zeileKlicken('peptid-tabelle', 4),
     erwartet: (doc, text, q) => (q.get('zeile') === '5' ? null : 'the address holds no zeile=5') },
+  { name: 'clicking line 3 among the lines with errors', aktion: `document.querySelector('#bericht-zeilenhinweise li.fehler button').click()`,
+    erwartet: (doc, text, q) => (q.get('zeile') === '3' ? null : 'the address holds no zeile=3') },
 ];
 
 const BILDER = [
@@ -297,6 +301,7 @@ function ortText(m, kette) {
 // text; ladung: the charge state whose pattern is shown (0: M).
 function paneleFehler(a, doc, zeileNr, ladung) {
   const stellen = doc.settings.decimals;
+  if (zeileNr !== null && !doc.results.some((r) => r.line === zeileNr)) return `the address holds line ${zeileNr}, the batch has none`;
   const e = (zeileNr !== null && doc.results.find((r) => r.line === zeileNr)) || doc.results[0];
   const gueltig = e.errors.length === 0;
   const mods = gueltig && Array.isArray(e.modifications) ? e.modifications : [];
@@ -304,6 +309,7 @@ function paneleFehler(a, doc, zeileNr, ladung) {
   const ion = mitMustern && Array.isArray(e.mz) ? e.mz.find((m) => m.charge === ladung) : undefined;
   const muster = !gueltig ? null : ion ? ion.isotope_pattern : e.isotope_pattern;
   const p = gueltig ? e.properties : null;
+  if (ladung !== 0 && !ion) return `the address holds charge state ${ladung}, whose pattern is not shown`;
   return erster(
     zeileNr !== null && a.titel !== `Ergebnis der Zeile ${e.line}` ? `title ${JSON.stringify(a.titel)}, line ${e.line}` : null,
     a.werte.Eingabe !== e.input ? `Eingabe ${JSON.stringify(a.werte.Eingabe)}, program ${JSON.stringify(e.input)}` : null,
@@ -311,7 +317,7 @@ function paneleFehler(a, doc, zeileNr, ladung) {
       zahlFehler('Molgewicht', a.werte.Molgewicht, e.average_mass, stellen),
       zahlFehler('Isotopenrein', a.werte.Isotopenrein, e.monoisotopic_mass, stellen),
       zahlFehler('MG mit Seitenketten', a.werte['MG mit Seitenketten'], e.protected_average_mass, stellen),
-      a.werte.Summenformel !== (e.sum_formula ?? '') ? `Summenformel ${a.werte.Summenformel}, program ${e.sum_formula}` : null,
+      a.werte.Summenformel !== (e.sum_formula ?? 'keine (Massenverschiebung ohne Formel)') ? `Summenformel ${a.werte.Summenformel}, program ${e.sum_formula}` : null,
       e.resin && a.werte.Harz !== `${e.resin.name}: ${e.resin.mg} mg` ? `Harz ${a.werte.Harz}` : null),
     // Modifications: place, residue, name, accession, formula and both deltas.
     () => (mods.length === 0) !== (a.mods === null) ? `modifications shown: ${a.mods !== null}, program: ${mods.length}`
@@ -320,7 +326,10 @@ function paneleFehler(a, doc, zeileNr, ladung) {
         if (!z) return `modification ${i + 1} missing`;
         if (z[0] !== ortText(m, e.chain) || z[1] !== (m.residue ?? '') || z[3] !== (m.accession ?? '') ||
             z[4] !== (m.formula ?? '') || (m.name !== null && z[2] !== m.name)) return `modification row ${JSON.stringify(z)}`;
-        return zahlFehler(`delta of ${z[2]}`, z[5].replace(/^\+/, ''), m.monoisotopic_delta, stellen);
+        if (z[2] !== (m.name ?? (m.formula !== null ? 'Formel' : 'Massenverschiebung'))) return `modification name ${z[2]}`;
+        return zahlFehler(`delta of ${z[2]}`, z[5].replace(/^\+/, ''), m.monoisotopic_delta, stellen) ??
+          (m.average_delta === null ? (z[6] === '' ? null : `average delta ${z[6]}`)
+            : zahlFehler(`average delta of ${z[2]}`, z[6].replace(/^\+/, ''), m.average_delta, stellen));
       })),
     // m/z: the row of M, then one per charge state, the one whose pattern is shown chosen.
     () => !(gueltig && Array.isArray(e.mz)) ? (a.mz === null ? null : 'an m/z table without m/z')
@@ -359,7 +368,7 @@ function paneleFehler(a, doc, zeileNr, ladung) {
           p.salt.average_mass, stellen) : null,
         (p.ionisable_groups !== null) !== (a.kurve !== null) ? `charge curve shown: ${a.kurve !== null}` : null),
     () => fragmenteFehler(a, doc, e, stellen),
-    () => peptideFehler(a, doc, e, stellen));
+    () => peptideFehler(a, doc, e, stellen, zeileNr !== null));
 }
 
 // The fragment table cell by cell, and each stick at its m/z, read back through the axis's ticks.
@@ -373,7 +382,9 @@ function fragmenteFehler(a, doc, e, stellen) {
   if (f.zeilen.length !== n) return `fragment rows ${f.zeilen.length}, residues ${n}`;
   for (let i = 0; i < n; ++i) {
     const z = f.zeilen[i];
-    if (z[0] !== String(i + 1) || z[kopf.length - 1] !== String(n - i) || !z[1].startsWith(e.chain[i])) return `fragment row ${i + 1}: ${z.join(' ')}`;
+    const rest = e.chain[i] + (e.modifications ?? []).filter((m) => m.position === i + 1 && m.residue !== null)
+      .map((m) => `[${m.name ?? (m.formula !== null ? `Formula:${m.formula}` : (m.monoisotopic_delta >= 0 ? '+' : '') + m.monoisotopic_delta)}]`).join('');
+    if (z[0] !== String(i + 1) || z[kopf.length - 1] !== String(n - i) || z[1] !== rest) return `fragment row ${i + 1}: ${z.join(' ')}`;
     for (const [s, serie] of e.fragments.entries()) {
       const reste = 'abc'.includes(serie.ion) ? i + 1 : n - i;
       const wert = reste < n ? serie.mz[reste - 1] : null;
@@ -403,9 +414,10 @@ function fragmenteFehler(a, doc, e, stellen) {
 }
 
 // The batch table: a row per line with its resin and marks, the line shown chosen; the report's line lists.
-function peptideFehler(a, doc, e, stellen) {
+function peptideFehler(a, doc, e, stellen, stapel) {
   const b = doc.report;
-  if (a.peptide === null) return null;
+  if (a.peptide === null) return stapel ? 'no batch table for a batch' : null;
+  if (!stapel) return 'a batch table for one text';
   if (a.peptide.length !== Math.min(doc.results.length, 1000)) return `${a.peptide.length} batch rows`;
   for (const [i, r] of a.peptide.entries()) {
     const x = doc.results[i];
@@ -432,6 +444,38 @@ function berichtFehler(a, text, args, stapel) {
   const zeilen = new Set(p.json.split('\n'));
   const fehlt = eigene.find((z) => !zeilen.has(z));
   return fehlt ? `report line not in the text mode: ${fehlt}` : null;
+}
+
+// For one text, the panels' lines as the text mode prints them, byte for byte: the values, m/z and adducts, the
+// modifications, the properties and the fragment table (its rows with the blanks of the layout squeezed).
+function textmodusFehler(a, text, args, stapel) {
+  if (stapel) return null; // a batch's text mode prints the report alone
+  const p = programm(text, args, false, []);
+  if (p.status !== 0 && p.status !== 3) return null;
+  const zeilen = new Set(p.json.split('\n'));
+  const gepresst = new Set(p.json.split('\n').map((z) => z.trim().split(/ +/).join(' ')));
+  const erwartet = [];
+  const w = a.werte;
+  if (w.Molgewicht && w.Molgewicht !== 'kein gueltiges Ergebnis') {
+    erwartet.push(`Molgewicht=${w.Molgewicht}  (${w.Isotopenrein} Isotopenrein)`, `Summenformel: ${w.Summenformel}`,
+      `MG mit Seitenketten: Molgewicht=${w['MG mit Seitenketten']}  (${w['MG mit Seitenketten, isotopenrein']} Isotopenrein)`);
+  }
+  for (const r of (a.mz ?? []).slice(1)) {
+    erwartet.push(`m/z [M+${r.zellen[0]}H]${r.zellen[0]}+: ${r.zellen[1]} isotopenrein, ${r.zellen[2]} mittel`);
+  }
+  for (const r of a.addukte ?? []) erwartet.push(`m/z ${r[0]}: ${r[1]} isotopenrein, ${r[2]} mittel`);
+  for (const r of a.mods ?? []) {
+    const ort = /^[0-9]+$/.test(r[0]) ? r[1] + r[0] : r[0];
+    const was = r[3] ? `${r[2]} (${r[3]}) ${r[4]}` : r[2] === 'Formel' ? `Formel ${r[4]}` : r[2] === 'Massenverschiebung' ? r[2] : `${r[2]} ${r[4]}`;
+    erwartet.push(`Modifikation: ${ort} ${was} ${r[5]}`);
+  }
+  for (const [name, wert] of Object.entries(a.eigenschaften ?? {})) erwartet.push(`${name}: ${wert}`);
+  const fehlt = erwartet.find((z) => !zeilen.has(z));
+  if (fehlt) return `not in the text mode: ${JSON.stringify(fehlt)}`;
+  for (const r of a.fragmente ? [a.fragmente.kopf, ...a.fragmente.zeilen] : []) {
+    if (!gepresst.has(r.join(' '))) return `fragment row not in the text mode: ${JSON.stringify(r.join(' '))}`;
+  }
+  return null;
 }
 
 // The charge curve read back through its axes, at five pH values against the program run at each; and the
@@ -604,7 +648,7 @@ async function pruefen() {
     const a = await auswerten(ANSICHT);
     const zeileNr = stapel ? Number(q.get('zeile') ?? '1') : null;
     const ladung = Number(q.get('ladung') ?? '0');
-    return paneleFehler(a, doc, zeileNr, ladung) ?? berichtFehler(a, text, args, stapel) ??
+    return paneleFehler(a, doc, zeileNr, ladung) ?? berichtFehler(a, text, args, stapel) ?? textmodusFehler(a, text, args, stapel) ??
       kurveFehler(a, doc, text, args, stapel, zeileNr);
   };
   const zustand = () => auswerten(`(() => {
