@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -775,21 +776,28 @@ std::string zahl_text(double wert) {
 std::string zahl_text_mit_snprintf(double wert) {
   if (!std::isfinite(wert)) return "null";
   std::array<char, 400> text{};  // a fixed text of the largest double has 309 digits before the point
-  // The fewest digits that read back as the same double, in one format: snprintf rounds correctly, so the first
-  // precision that reads back gives the digits that to_chars gives.
-  const auto kuerzeste = [&](bool fest, int bis) {
-    for (int stellen = 0; stellen <= bis; ++stellen) {
-      if (fest)
-        std::snprintf(text.data(), text.size(), "%.*f", stellen, wert);
-      else
-        std::snprintf(text.data(), text.size(), "%.*e", stellen, wert);
-      if (std::strtod(text.data(), nullptr) == wert) break;
-    }
-    return std::string(text.data());
-  };
-  const std::string wissenschaftlich = kuerzeste(false, 16);
-  const std::string fest = kuerzeste(true, 340);
-  return fest.size() <= wissenschaftlich.size() ? fest : wissenschaftlich;  // as to_chars: fixed on a tie
+  const auto liest_zurueck = [&] { return std::strtod(text.data(), nullptr) == wert; };
+  // The fewest significant digits that read back as the same double: a decimal of up to 15 digits reads back as
+  // the double nearest it, so the value rounded to 15 digits is the shortest (with zeros after it) wherever that
+  // has up to 15; else it has 16 or 17. A few calls, as printf is slow where long double is emulated (WebAssembly).
+  // A subnormal double has fewer digits of its own: there every precision is tried from one digit on.
+  for (int nach_punkt = std::abs(wert) < DBL_MIN ? 0 : 14; nach_punkt <= 16; ++nach_punkt) {
+    std::snprintf(text.data(), text.size(), "%.*e", nach_punkt, wert);
+    if (liest_zurueck()) break;
+  }
+  const std::string_view e_text(text.data());
+  const std::size_t e_stelle = e_text.find('e');
+  const int exponent = std::atoi(text.data() + e_stelle + 1);
+  int ziffern = 0;  // significant, without the zeros at the end
+  for (std::size_t i = 0; i < e_stelle; ++i)
+    if (e_text[i] >= '0' && e_text[i] <= '9') ++ziffern;
+  for (std::size_t i = e_stelle; i-- > 0 && e_text[i] == '0' && ziffern > 1;) --ziffern;
+  // Both forms with these digits, as snprintf rounds them correctly: the shorter is to_chars's (fixed on a tie).
+  std::snprintf(text.data(), text.size(), "%.*e", ziffern - 1, wert);
+  const std::string wissenschaftlich(text.data());
+  std::snprintf(text.data(), text.size(), "%.*f", std::max(0, ziffern - 1 - exponent), wert);
+  const std::string fest(text.data());
+  return fest.size() <= wissenschaftlich.size() ? fest : wissenschaftlich;
 }
 
 void Spule::auslagern() {
