@@ -407,8 +407,13 @@ TEST(Zahltext, MitSnprintfWieToChars) {
                                249.29080000000002,
                                123456789012345680.0,
                                0.30000000000000004};
+  // Every power of two with its neighbours: below one, the doubles lie twice as close as above it.
+  for (int exponent = -1074; exponent <= 1023; ++exponent) {
+    const double potenz = std::ldexp(1.0, exponent);
+    werte.insert(werte.end(), {potenz, std::nextafter(potenz, 0.0), std::nextafter(potenz, INFINITY), -potenz});
+  }
   std::mt19937_64 zufall(20261212);
-  while (werte.size() < 3000) {
+  while (werte.size() < 12000) {
     const std::uint64_t bits = zufall();
     double wert = 0;
     std::memcpy(&wert, &bits, sizeof wert);

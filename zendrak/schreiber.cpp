@@ -773,6 +773,26 @@ std::string zahl_text(double wert) {
   return text;
 }
 
+namespace {
+
+// The digits of a "%e" text raised by one in the last place ("1.2349e+05" to "1.2350e+05"); false where they are
+// all nines, whose next value up has fewer digits.
+bool naechste_ziffern_hoeher(std::array<char, 400> &text) {
+  const std::size_t e_stelle = std::string_view(text.data()).find('e');
+  for (std::size_t i = e_stelle; i-- > 0;) {
+    if (text[i] == '.') continue;
+    if (text[i] < '0' || text[i] > '9') return false;
+    if (text[i] != '9') {
+      ++text[i];
+      return true;
+    }
+    text[i] = '0';
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string zahl_text_mit_snprintf(double wert) {
   if (!std::isfinite(wert)) return "null";
   std::array<char, 400> text{};  // a fixed text of the largest double has 309 digits before the point
@@ -781,22 +801,40 @@ std::string zahl_text_mit_snprintf(double wert) {
   // the double nearest it, so the value rounded to 15 digits is the shortest (with zeros after it) wherever that
   // has up to 15; else it has 16 or 17. A few calls, as printf is slow where long double is emulated (WebAssembly).
   // A subnormal double has fewer digits of its own: there every precision is tried from one digit on.
+  int zweierexponent = 0;
+  const bool zweierpotenz = std::abs(wert) >= DBL_MIN && std::frexp(std::abs(wert), &zweierexponent) == 0.5;
   for (int nach_punkt = std::abs(wert) < DBL_MIN ? 0 : 14; nach_punkt <= 16; ++nach_punkt) {
     std::snprintf(text.data(), text.size(), "%.*e", nach_punkt, wert);
     if (liest_zurueck()) break;
+    // Below a power of two the doubles lie twice as close: the 16 digits nearest may miss it where the next ones up
+    // hit it, from the wider side.
+    if (nach_punkt == 15 && zweierpotenz && naechste_ziffern_hoeher(text) && liest_zurueck()) break;
   }
   const std::string_view e_text(text.data());
   const std::size_t e_stelle = e_text.find('e');
   const int exponent = std::atoi(text.data() + e_stelle + 1);
-  int ziffern = 0;  // significant, without the zeros at the end
-  for (std::size_t i = 0; i < e_stelle; ++i)
-    if (e_text[i] >= '0' && e_text[i] <= '9') ++ziffern;
-  for (std::size_t i = e_stelle; i-- > 0 && e_text[i] == '0' && ziffern > 1;) --ziffern;
-  // Both forms with these digits, as snprintf rounds them correctly: the shorter is to_chars's (fixed on a tie).
-  std::snprintf(text.data(), text.size(), "%.*e", ziffern - 1, wert);
-  const std::string wissenschaftlich(text.data());
-  std::snprintf(text.data(), text.size(), "%.*f", std::max(0, ziffern - 1 - exponent), wert);
-  const std::string fest(text.data());
+  std::string ziffern;  // significant, without the zeros at the end
+  for (const char c : e_text.substr(0, e_stelle))
+    if (c >= '0' && c <= '9') ziffern += c;
+  while (ziffern.size() > 1 && ziffern.back() == '0') ziffern.pop_back();
+  const int n = static_cast<int>(ziffern.size());
+  const std::string vorzeichen = std::signbit(wert) ? "-" : "";
+  // Both forms from these digits (the raised ones are not the value rounded); the shorter is to_chars's, fixed on
+  // a tie. A whole number in fixed form is written whole, as it is.
+  std::array<char, 16> hoch{};
+  std::snprintf(hoch.data(), hoch.size(), "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  const std::string wissenschaftlich =
+      vorzeichen + ziffern.substr(0, 1) + (n > 1 ? "." + ziffern.substr(1) : std::string()) + hoch.data();
+  std::string fest;
+  if (exponent >= n - 1) {
+    std::snprintf(text.data(), text.size(), "%.0f", wert);
+    fest = text.data();
+  } else if (exponent >= 0) {
+    const auto vor_punkt = static_cast<std::size_t>(exponent) + 1;
+    fest = vorzeichen + ziffern.substr(0, vor_punkt) + "." + ziffern.substr(vor_punkt);
+  } else {
+    fest = vorzeichen + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + ziffern;
+  }
   return fest.size() <= wissenschaftlich.size() ? fest : wissenschaftlich;
 }
 
