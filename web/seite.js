@@ -151,10 +151,11 @@ function datenlauf(format, args) {
   return istStapel() ? lauf([...args, format, "-m", STAPELNAME], text) : lauf([...args, format, zustand.text]);
 }
 
-function urlSchreiben() {
+// The address: the text, the arguments, and the batch line and the charge state shown (by default those chosen).
+function urlSchreiben(zeileGezeigt = zustand.zeile, ladungGezeigt = zustand.ladung) {
   const query = new URLSearchParams({ text: zustand.text, args: zustand.args });
-  if (istStapel() && zustand.zeile !== 1) query.set("zeile", String(zustand.zeile));
-  if (zustand.ladung !== 0) query.set("ladung", String(zustand.ladung));
+  if (istStapel() && zeileGezeigt !== 1) query.set("zeile", String(zeileGezeigt));
+  if (ladungGezeigt !== 0) query.set("ladung", String(ladungGezeigt));
   try {
     history.replaceState(null, "", "?" + query.toString());
   } catch (e) {
@@ -284,7 +285,7 @@ function msZeigen(e, stellen) {
 
   // The pattern shown (with --isotope): of M, or of the ion chosen, which must be in the table.
   const mitMustern = gueltig && e.isotope_pattern !== undefined;
-  const ion = (mitMustern && mz.find((m) => m.charge === zustand.ladung)) || null;
+  const ion = gezeigtesIon(e);
   const muster = !gueltig ? null : ion ? ion.isotope_pattern : e.isotope_pattern;
   $("mz-tabelle").tHead.rows[0].cells[3].hidden = !mitMustern;
   if (mz.length > 0) {
@@ -307,9 +308,10 @@ function msZeigen(e, stellen) {
   if (gueltig && muster === undefined) hinweise.push("Isotopenmuster mit der Option --isotope.");
   const mitMuster = muster && muster.monoisotopic_mass !== null && muster.peaks.length > 0;
   bereich.hidden = !mitMuster;
-  if (gueltig && muster !== undefined && !mitMuster) {
-    hinweise.push(e.warnings.find((w) => w.startsWith("kein Isotopenmuster") || w.startsWith("Formel zu gross")) ||
-      "Kein Isotopenmuster.");
+  if (gueltig && muster !== undefined && !mitMuster) {  // why, in the program's words
+    const allgemein = (w) => w.includes("kein Isotopenmuster") || w.startsWith("Formel zu gross");
+    hinweise.push((ion && e.warnings.find((w) => w.startsWith(`kein Isotopenmuster fuer ${name}`))) ||
+      e.warnings.find(allgemein) || "Kein Isotopenmuster.");
   }
   if (mitMuster) {
     const einheit = ion ? "m/z" : "Masse";
@@ -323,9 +325,14 @@ function msZeigen(e, stellen) {
   $("ms-hinweis").textContent = hinweise.join(" ");
 }
 
+// The m/z entry whose pattern is shown: the charge state chosen, where the result has it with patterns.
+function gezeigtesIon(e) {
+  const mitMustern = e && e.errors.length === 0 && Array.isArray(e.mz) && e.isotope_pattern !== undefined;
+  return (mitMustern && e.mz.find((m) => m.charge === zustand.ladung)) || null;
+}
+
 function ladungWaehlen(ladung) {
   zustand.ladung = ladung;
-  urlSchreiben();
   zeigen();
 }
 
@@ -456,7 +463,6 @@ function peptideZeigen(dokument, stellen) {
 
 function zeileWaehlen(nummer) {
   zustand.zeile = nummer;
-  urlSchreiben();
   zeigen();
   const gewaehlt = $("peptid-tabelle").querySelector("tr.gewaehlt");
   if (gewaehlt) gewaehlt.focus();
@@ -512,9 +518,8 @@ function berichtZeigen(dokument) {
   }
   for (const nummer of b.lines_not_counted || []) {
     const e = dokument.results.find((r) => r.line === nummer);
-    // Its first error; else why it is empty.
-    const grund = !e ? "" : e.errors.length > 0 ? e.errors[0]
-      : e.warnings.find((w) => w === "leere Zeile" || w === "leerer Text") || e.warnings[e.warnings.length - 1] || "";
+    // Its first error; else why it is empty, the last word on reading it.
+    const grund = !e ? "" : e.errors.length > 0 ? e.errors[0] : e.warnings[e.warnings.length - 1] || "";
     punkt(`Zeile ${ganz(nummer)} nicht gelesen: ${grund}`);
   }
   if (b.resin) punkt(`Harz: ${b.resin.name} ${zahl(b.resin.loading_mmol_per_g, 3)} mmol/g: ${ganz(b.resin.mg)} mg`);
@@ -680,22 +685,18 @@ function argsAusBedienung() {
 // ---------------------------------------------------------------------------------------------------------------
 // One update: check, run, show.
 
-// The line and the charge state in the address are those shown: a line the batch lacks gives way to the first, a
-// charge state without its row (or without patterns) to M.
-function auswahlAngleichen(e) {
-  const zeileVorher = zustand.zeile, ladungVorher = zustand.ladung;
-  if (e && istStapel()) zustand.zeile = e.line;
-  const mitMuster = e && Array.isArray(e.mz) && e.isotope_pattern !== undefined;
-  if (!mitMuster || !e.mz.some((m) => m.charge === zustand.ladung)) zustand.ladung = 0;
-  if (zustand.zeile !== zeileVorher || zustand.ladung !== ladungVorher) urlSchreiben();
-}
 
 // The panels from the document of the last run, for the line and the charge chosen.
 function zeigen() {
   const dokument = letzterLauf && letzterLauf.dokument;
   const stellen = dokument ? dokument.settings.decimals : 3;
   const e = gezeigtesErgebnis(dokument);
-  auswahlAngleichen(e);
+  // The address holds what is shown: the first line for a line the batch lacks, M for a charge state without its
+  // pattern; the choice itself stays, for when the document has it again.
+  if (dokument) {
+    const ion = gezeigtesIon(e);
+    urlSchreiben(e && istStapel() ? e.line : 1, ion ? ion.charge : 0);
+  }
   peptideZeigen(dokument, stellen);
   werteZeigen(e, stellen);
   modifikationenZeigen(e, stellen);

@@ -35,7 +35,7 @@ const FAELLE = [
   { text: 'AGS[Phospho]K\n[Biotin]-AGC\nAG{x}\n\nDRVYIHPF\n', args: '--proforma --mz=2 --isotope --properties --fragments', stapel: true, zeile: 5, ladung: 1 },
   { text: '[Acetyl]-K[Trimethyl]K[Trimethyl]-[Amidated]', args: '--proforma --properties' }, // no pI below pH 14
   { text: 'EM[+15.9950]K[Formula:C2H2O]', args: '--proforma --mz=2 --isotope --fragments', ladung: 2 }, // no pattern
-  { text: 'AGC\nKLM\n', args: '--mz=2', stapel: true, zeile: 9, ladung: 7 }, // a line and a charge not there
+  { text: 'AGC\nKLM\n', args: '--mz=2', stapel: true, zeile: 9, ladung: 7, verworfen: true }, // neither is there
   { text: 'C6H12O6', args: '--formula --mz=2 --adducts' },
   { text: '<img src=x onerror=alert(1)>', args: '', feindlich: true },
   { text: 'A'.repeat(400), args: '' }, // the program refuses it (exit 1): the page shows its message
@@ -90,8 +90,17 @@ const SCHRITTE = [
     erwartet: (doc) => (doc.settings?.fragments?.charge === 2 ? null : 'settings.fragments.charge is not 2') },
   { name: 'clicking #losses', aktion: `document.getElementById('losses').click()`,
     erwartet: (doc) => (doc.settings?.fragments?.losses === true ? null : 'settings.fragments.losses is not true') },
+  { name: 'choosing #modus-formel with properties and fragments on', aktion: `document.getElementById('modus-formel').click()`,
+    erwartet: (doc, text, q) => (doc.settings?.formula === true && !q.has('ladung') ? null : 'not a formula, or a charge state shown') },
+  { name: 'choosing #modus-proforma again', aktion: `document.getElementById('modus-proforma').click()`,
+    erwartet: (doc, text, q) => (doc.settings?.ph === 5.5 && doc.settings.pka_set === 'emboss' &&
+      doc.settings.fragments?.ions === 'aby' && doc.settings.fragments.losses && q.get('ladung') === '2'
+      ? null : 'the properties, fragments or charge state chosen before are lost') },
   { name: 'clicking #isotope off', aktion: `document.getElementById('isotope').click()`,
-    erwartet: (doc) => (doc.results[0].isotope_pattern === undefined ? null : 'an isotope pattern without --isotope') },
+    erwartet: (doc, text, q) => (doc.results[0].isotope_pattern === undefined && !q.has('ladung') ? null
+      : 'an isotope pattern without --isotope, or a charge state in the address') },
+  { name: 'clicking #isotope on again', aktion: `document.getElementById('isotope').click()`,
+    erwartet: (doc, text, q) => (q.get('ladung') === '2' ? null : 'the charge state chosen is lost') },
   { name: 'typing a batch into #text', aktion: eingeben('text', 'AGS[Phospho]K\n[Biotin]-AGC\nAG{x}\n\nDRVYIHPF\n', 'input'),
     erwartet: (doc) => (doc.report?.lines_with_errors?.join() === '3' ? null : 'lines_with_errors is not [3]') },
   { name: 'clicking the batch row of line 5', aktion: zeileKlicken('peptid-tabelle', 4),
@@ -234,6 +243,7 @@ const ANSICHT = `(() => {
   const punkt = document.querySelector('#ladung-bild circle.ph-punkt');
   return {
     titel: document.getElementById('ergebnis-titel').textContent,
+    msHinweis: document.getElementById('ms-hinweis').textContent,
     werte: paare('werte'),
     mods: sichtbar('mod-tabelle') ? q('#mod-tabelle tbody tr').map(zellen) : null,
     mz: sichtbar('mz-tabelle') ? q('#mz-tabelle tbody tr').map((tr) => ({ zellen: zellen(tr), gewaehlt: tr.classList.contains('gewaehlt') })) : null,
@@ -353,6 +363,9 @@ function paneleFehler(a, doc, zeileNr, ladung) {
         a.muster.zeilen.length !== muster.peaks.length || a.muster.balken !== muster.peaks.length ? 'pattern peaks' : null,
         ...muster.peaks.map((pk, i) => () => erster(zahlFehler('peak', a.muster.zeilen[i][0], pk.mass, stellen),
           zahlFehler('intensity', a.muster.zeilen[i][1], pk.relative_intensity, 2)))),
+    // Without a pattern, the program's reason is given.
+    () => gueltig && muster === null && !e.warnings.some((w) => (w.includes('kein Isotopenmuster') ||
+      w.startsWith('Formel zu gross')) && a.msHinweis.includes(w)) ? `no reason for the missing pattern: ${a.msHinweis}` : null,
     // Properties, in the text mode's lines.
     () => doc.settings.ph === undefined ? (a.eigenschaften === null ? null : 'properties without --properties')
       : !p ? null : erster(
@@ -449,10 +462,10 @@ function berichtFehler(a, text, args, stapel) {
 // For one text, the panels' lines as the text mode prints them, byte for byte: the values, m/z and adducts, the
 // modifications, the properties and the fragment table (its rows with the blanks of the layout squeezed).
 function textmodusFehler(a, text, args, stapel) {
-  if (stapel) return null; // a batch's text mode prints the report alone
+  // A batch's text mode prints the report alone; a text with an error has figures there, none on the page.
+  if (stapel || a.werte.Molgewicht === 'kein gueltiges Ergebnis') return null;
   const p = programm(text, args, false, []);
   if (p.status !== 0 && p.status !== 3) return null;
-  const zeilen = new Set(p.json.split('\n'));
   const gepresst = new Set(p.json.split('\n').map((z) => z.trim().split(/ +/).join(' ')));
   const erwartet = [];
   const w = a.werte;
@@ -470,8 +483,15 @@ function textmodusFehler(a, text, args, stapel) {
     erwartet.push(`Modifikation: ${ort} ${was} ${r[5]}`);
   }
   for (const [name, wert] of Object.entries(a.eigenschaften ?? {})) erwartet.push(`${name}: ${wert}`);
-  const fehlt = erwartet.find((z) => !zeilen.has(z));
-  if (fehlt) return `not in the text mode: ${JSON.stringify(fehlt)}`;
+  // In the text mode's order, and none left out: its lines of these kinds, one for one.
+  const art = /^(Molgewicht=|Summenformel: |MG mit Seitenketten: |m\/z |Modifikation: |Isoelektrischer Punkt: |Nettoladung bei |Extinktionskoeffizient |Absorption |GRAVY: |Gegenionen: )/;
+  const seine = p.json.split('\n').filter((z) => art.test(z));
+  const ordnung = (z) => ['Molgewicht=', 'Summenformel: ', 'MG mit Seitenketten: ', 'Modifikation: ', 'm/z ', '']
+    .findIndex((anfang) => z.startsWith(anfang));
+  erwartet.sort((x, y) => ordnung(x) - ordnung(y)); // the page's panels in the text mode's order; stable within one
+  for (let i = 0; i < Math.max(seine.length, erwartet.length); ++i) {
+    if (seine[i] !== erwartet[i]) return `text mode line ${i + 1}: page ${JSON.stringify(erwartet[i])}, program ${JSON.stringify(seine[i])}`;
+  }
   for (const r of a.fragmente ? [a.fragmente.kopf, ...a.fragmente.zeilen] : []) {
     if (!gepresst.has(r.join(' '))) return `fragment row not in the text mode: ${JSON.stringify(r.join(' '))}`;
   }
@@ -705,8 +725,13 @@ async function pruefen() {
         return z.json === '' ? null : `#json not empty: ${z.json?.slice(0, 80)}`;
       }
       const v = vergleiche(z, fall.text, fall.args, fall.stapel);
-      const fehler = v.fehler ?? (v.doc ? await ansichtFehler(v.doc, fall.text, fall.args, !!fall.stapel,
-        new URLSearchParams(z.suche)) : null);
+      const q = new URLSearchParams(z.suche);
+      // A line and a charge state asked for stay in the address, unless the document lacks them.
+      for (const name of ['zeile', 'ladung']) {
+        const soll = fall[name] && !fall.verworfen ? String(fall[name]) : null;
+        if (fall[name] && q.get(name) !== soll) return `the address holds ${name}=${q.get(name)}, expected ${soll}`;
+      }
+      const fehler = v.fehler ?? (v.doc ? await ansichtFehler(v.doc, fall.text, fall.args, !!fall.stapel, q) : null);
       if (fehler || !fall.feindlich) return fehler;
       // Let a handler that slipped through have its turn before looking.
       await new Promise((ok) => setTimeout(ok, 200));
