@@ -288,23 +288,18 @@ function msZeigen(e, stellen) {
   const ion = gezeigtesIon(e);
   const muster = !gueltig ? null : ion ? ion.isotope_pattern : e.isotope_pattern;
   $("mz-tabelle").tHead.rows[0].cells[3].hidden = !mitMustern;
-  if (mz.length > 0) {
-    const ohneLadung = zeile(mzBody, [neu("td", "M"), zahl(e.monoisotopic_mass, stellen), zahl(e.average_mass, stellen)]);
-    if (mitMustern) {
-      ohneLadung.appendChild(neu("td", ion ? "" : "gezeigt"));
-      waehlbar(ohneLadung, !ion, () => ladungWaehlen(0));
-      ohneLadung.title = "Isotopenmuster des neutralen Molekuels zeigen";
-    }
-  }
-  for (const m of mz) {
-    const tr = zeile(mzBody, [ganz(m.charge), zahl(m.monoisotopic, stellen), zahl(m.average, stellen)]);
-    if (mitMustern) {
-      tr.appendChild(neu("td", m === ion ? "gezeigt" : ""));
-      waehlbar(tr, m === ion, () => ladungWaehlen(m.charge));
-      tr.title = `Isotopenmuster von [M+${ganz(m.charge)}H]${ganz(m.charge)}+ zeigen`;
-    }
-  }
-  const name = ion ? `[M+${ganz(ion.charge)}H]${ganz(ion.charge)}+` : "M";
+  // A row of the table: M (charge 0) or an ion; with patterns, one to choose.
+  const reihe = (ladung, zellen) => {
+    const tr = zeile(mzBody, zellen);
+    if (!mitMustern) return;
+    const gezeigt = ladung === (ion ? ion.charge : 0);
+    tr.appendChild(neu("td", gezeigt ? "gezeigt" : ""));
+    waehlbar(tr, gezeigt, () => ladungWaehlen(ladung));
+    tr.title = ladung === 0 ? "Isotopenmuster des neutralen Molekuels zeigen" : `Isotopenmuster von ${ionname(ladung)} zeigen`;
+  };
+  if (mz.length > 0) reihe(0, [neu("td", "M"), zahl(e.monoisotopic_mass, stellen), zahl(e.average_mass, stellen)]);
+  for (const m of mz) reihe(m.charge, [ganz(m.charge), zahl(m.monoisotopic, stellen), zahl(m.average, stellen)]);
+  const name = ionname(ion ? ion.charge : 0);
   if (gueltig && muster === undefined) hinweise.push("Isotopenmuster mit der Option --isotope.");
   const mitMuster = muster && muster.monoisotopic_mass !== null && muster.peaks.length > 0;
   bereich.hidden = !mitMuster;
@@ -323,6 +318,11 @@ function msZeigen(e, stellen) {
     musterZeichnen($("muster-bild"), muster.peaks, stellen, ion ? "m/z" : "Masse (u)");
   }
   $("ms-hinweis").textContent = hinweise.join(" ");
+}
+
+// "M", or "[M+2H]2+".
+function ionname(ladung) {
+  return ladung === 0 ? "M" : `[M+${ganz(ladung)}H]${ganz(ladung)}+`;
 }
 
 // The m/z entry whose pattern is shown: the charge state chosen, where the result has it with patterns.
